@@ -429,6 +429,28 @@ TEST(ScreenLayouts, TheDashesOfAListStayBeforeWordsOfSmallLetters) {
                                      "- batteries for the kitchen clock"}));
 }
 
+// A listing of processes in Liberation Mono, whose size and state columns
+// are a cell apart: the recogniser ran "0 S" together as one word, "os".
+TEST(ScreenLayouts, ColumnsOneCellApartAreNotRunTogether) {
+  const std::vector<std::string> lines =
+      readPicture(std::string(MIVO_BENCH_PICTURES) + "/table-ps-ni-liberation.png");
+  for (const char* row : {"^14 2 0 [0oO] [sS] ksoftirqd/0$", "^24 2 0 [0oO] [sS] ksoftirqd/1$",
+                          "^27 2 0 [0oO] [sS] cpuhp/2$"}) {
+    EXPECT_THAT(lines, testing::Contains(testing::MatchesRegex(row)));
+  }
+}
+
+// A source file in less with the 9x15 bitmap font, whose lines touch where a
+// tail or an underscore meets the letters of the next line: two lines made
+// one phrase as high as both were read at their own size, where the
+// recogniser loses commas and misreads letters.
+TEST(ScreenLayouts, TightLinesOfABitmapFontThatTouchAreReadAtTheirScale) {
+  EXPECT_THAT(readPicture(std::string(MIVO_BENCH_PICTURES) + "/code-python-9x15-dark.png"),
+              testing::IsSupersetOf({"14 def remove_old_copies(backup_dir, dry_run=False):",
+                                     "15 for old_name in list_old_copies(backup_dir):",
+                                     "28 self.files_skipped = 0"}));
+}
+
 // Two terminals side by side on a dark desktop, their lines in line as a
 // table's are: the desktop between them parts them.
 TEST(ScreenLayouts, TwoWindowsSideBySideWithLinesInLineAreReadOneAfterTheOther) {

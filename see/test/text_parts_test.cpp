@@ -81,5 +81,49 @@ TEST(TextParts, FaintUnderscoresBetweenLettersAreDrawnAsStrokesAndUnderlinesAreL
   EXPECT_TRUE(same);
 }
 
+// Three lines of a tight bitmap font, 10 pixels high and 2 apart, where the
+// tail of a letter of the first line runs down onto a letter of the second:
+// they are read at the scale of lines 10 pixels high, not of one line as high
+// as the two together.
+TEST(TextParts, TightLinesJoinedByATailAreReadAtTheScaleOfOneLine) {
+  const PixPointer grey(pixCreate(240, 80, 8));
+  pixSetAllArbitrary(grey.get(), 255);
+  // Small letters 7 pixels high, every third one high.
+  for (const int top : {20, 32, 44}) {
+    for (int cell = 0; cell < 12; ++cell) {
+      const int height = cell % 3 == 0 ? 10 : 7;
+      fill(grey.get(), 20 + 10 * cell, top + 10 - height, 6, height, kLetterGrey);
+    }
+  }
+  // The tail, from the first line's letter in cell 3 down to the second's.
+  fill(grey.get(), 50, 30, 2, 2, kLetterGrey);
+
+  const std::vector<TextPart> parts = partsReadApart(grey.get());
+
+  ASSERT_FALSE(parts.empty());
+  for (const TextPart& part : parts) EXPECT_EQ(part.scale, 3) << part.y;
+}
+
+// An underscore at the foot of a line of small letters, just over the
+// larger letters of the line below, is of its own line, not an accent of the
+// letters below: the two lines are read apart, each at its own scale.
+TEST(TextParts, AnUnderscoreJustOverTheNextLineIsNoAccentOfIt) {
+  const PixPointer grey(pixCreate(240, 80, 8));
+  pixSetAllArbitrary(grey.get(), 255);
+  // "ab_cd" in letters 7 and 10 pixels high, feet on row 30, its underscore
+  // on row 31; under it, letters 16 pixels high from row 33.
+  for (const int cell : {0, 1, 3, 4}) {
+    const int height = cell % 3 == 0 ? 10 : 7;
+    fill(grey.get(), 20 + 10 * cell, 30 - height, 6, height, kLetterGrey);
+  }
+  fill(grey.get(), 38, 31, 12, 1, kLetterGrey);
+  for (int cell = 0; cell < 5; ++cell) fill(grey.get(), 20 + 12 * cell, 33, 9, 16, kLetterGrey);
+
+  std::vector<int> scales;
+  for (const TextPart& part : partsReadApart(grey.get())) scales.push_back(part.scale);
+
+  EXPECT_EQ(scales, (std::vector<int>{3, 2}));
+}
+
 }  // namespace
 }  // namespace mivo::platform

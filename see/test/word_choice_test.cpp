@@ -11,7 +11,7 @@ namespace {
 
 // A word 20 pixels high whose top is at `top`, read with `confidence`.
 ReadWord read(const char* text, int left, int right, int top, float confidence) {
-  return {{text, left, top, right, top + 20}, confidence};
+  return {{text, left, top, right, top + 20}, confidence, text};
 }
 
 std::vector<std::string> texts(const std::vector<BoxedWord>& words) {
@@ -117,6 +117,15 @@ TEST(SureWords, KeepsTheWordsAfterASplitRunOnceItsBoxIsMended) {
   std::vector<std::string> kept = texts(sureWords(words));
   std::sort(kept.begin(), kept.end());
   EXPECT_EQ(kept, (std::vector<std::string>{")", "10", "invoices.append(", "json.", "load(file)"}));
+}
+
+TEST(SureWords, JudgesAWordByItsTextAsReadAndKeepsItWithTheSpacesTheRecogniserMissed) {
+  // Spaced, the time and its "?" would be marks side by side, no cell of a
+  // table; read, "1:17:21?" is one, beside a sure word on its row.
+  ReadWord time = read("1:17:21?", 100, 160, 0, 26);
+  time.spaced = "1 17:21 ?";
+  const std::vector<ReadWord> words = {read("root", 10, 40, 0, 95), time};
+  EXPECT_EQ(texts(sureWords(words)), (std::vector<std::string>{"root", "1 17:21 ?"}));
 }
 
 TEST(WithHyphensApart, MakesAnEmDashBesideAHyphenAHyphen) {

@@ -15,7 +15,8 @@
 // 6. every ground made white (ground_levelling: whitenGrounds);
 // 7. the parts of the text, their faint underscores drawn again, read on
 //    their own at the scale that fits them (text_parts), crisp letters
-//    smoothed once enlarged, then the rest, each by Tesseract as one block;
+//    smoothed once enlarged, then the rest, each by Tesseract as one block,
+//    the spaces it missed inside a word put back (missed_spaces);
 // 8. the words to keep chosen by their confidences (word_choice);
 // 9. the words put together into lines in reading order (visual_lines),
 //    rows read across a table's columns, windows and text columns apart.
@@ -37,6 +38,7 @@
 #include "platform/linux/text_recognition/ground_edges.h"
 #include "platform/linux/text_recognition/ground_levelling.h"
 #include "platform/linux/text_recognition/leptonica_pointers.h"
+#include "platform/linux/text_recognition/missed_spaces.h"
 #include "platform/linux/text_recognition/noise_removal.h"
 #include "platform/linux/text_recognition/picture_decoding.h"
 #include "platform/linux/text_recognition/picture_file.h"
@@ -99,6 +101,23 @@ bool inkIn(Pix* pix, const BoxedWord& box) {
   return false;
 }
 
+// The text of the word at `iterator`, `read` as Tesseract gave it, with the
+// spaces it missed between its characters in a word `height` pixels high.
+std::string withMissedSpaces(const tesseract::ResultIterator& iterator, const char* read, int height) {
+  std::vector<PlacedCharacter> characters;
+  tesseract::ResultIterator character(iterator);
+  do {
+    const std::unique_ptr<char[]> text(character.GetUTF8Text(tesseract::RIL_SYMBOL));
+    int left = 0, top = 0, right = 0, bottom = 0;
+    if (text == nullptr || !character.BoundingBox(tesseract::RIL_SYMBOL, &left, &top, &right, &bottom)) {
+      return read;
+    }
+    characters.push_back({text.get(), left, right});
+  } while (!character.IsAtFinalElement(tesseract::RIL_WORD, tesseract::RIL_SYMBOL) &&
+           character.Next(tesseract::RIL_SYMBOL));
+  return withMissedSpaces(characters, height);
+}
+
 // Every word Tesseract reads in `pix`, with its box in the recognised
 // picture's pixels; the lines are built from them, since Tesseract's own
 // lines end at every column it sees, tab stops included, and run on across
@@ -131,11 +150,12 @@ std::vector<ReadWord> wordsRead(tesseract::TessBaseAPI& api, Pix* pix, Placement
       continue;
     }
     word.text = withHyphensApart(text.get());
+    std::string spaced = withHyphensApart(withMissedSpaces(*iterator, text.get(), word.bottom - word.top));
     word.left = word.left / scale + placement.x;
     word.top = word.top / scale + placement.y;
     word.right = (word.right + scale - 1) / scale + placement.x;
     word.bottom = (word.bottom + scale - 1) / scale + placement.y;
-    words.push_back({std::move(word), iterator->Confidence(tesseract::RIL_WORD)});
+    words.push_back({std::move(word), iterator->Confidence(tesseract::RIL_WORD), std::move(spaced)});
   } while (iterator->tesseract::PageIterator::Next(tesseract::RIL_WORD));
   endBoxesAtTheNextWord(words);
   return words;

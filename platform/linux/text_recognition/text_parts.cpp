@@ -52,6 +52,11 @@ constexpr int kHeightsOfAWordGapBesideADash = 2;
 // of the median letter's height (ascenders over "x", not a bar beside the
 // text).
 constexpr int kTenthsOfAMeasuredLetter = 16;
+// A line of one size of text is at most this many halves of its median
+// letter's height high: ascenders and descenders of "gl" beside an "x".
+constexpr int kHalfMediansOfALine = 5;
+// Letters that make a line of their own in a phrase.
+constexpr int kLettersOfALine = 3;
 
 struct Shape {
   int left;
@@ -84,17 +89,25 @@ bool followEachOther(const Shape& a, const Shape& b) {
          2 * gapBetween(a, b) <= kHalfHeightsOfAWordGap * higher;
 }
 
+// A dash or an underscore: a dot or an accent is as high as it is wide, or
+// nearly.
+bool flat(const Shape& mark) { return mark.right - mark.left >= 4 * mark.height(); }
+
 // A mark of a letter's line: beside it, its middle within the letter's
 // height (a dot, a dash, the dots of a colon), at most a word space away (a
 // dash as far as from a small letter, lower than its line: "- oat"); on
 // it, no higher than a third of the letter's height above it (the dot of an
-// "i", an accent); or after it, no lower than a quarter below it (a comma).
-// Further away are the marks of the lines above and below.
+// "i", an accent, but no flat mark: that is the underscore of a tight line
+// above, which would make the two lines one phrase of twice their height);
+// or after it, no lower than a quarter below it (a comma). Further away are
+// the marks of the lines above and below.
 bool marks(const Shape& letter, const Shape& mark) {
   const int height = letter.height();
   const int middle2 = mark.top + mark.bottom;
   const int gap = gapBetween(letter, mark);
-  if (middle2 < 2 * letter.top) return gap < 0 && 3 * (2 * letter.top - middle2) <= 2 * height;
+  if (middle2 < 2 * letter.top) {
+    return gap < 0 && 3 * (2 * letter.top - middle2) <= 2 * height && !flat(mark);
+  }
   if (middle2 > 2 * letter.bottom) return gap <= 1 && 2 * (middle2 - 2 * letter.bottom) <= height;
   const bool dash = mark.right - mark.left >= 2 * mark.height();
   return dash ? gap <= kHeightsOfAWordGapBesideADash * height
@@ -118,7 +131,7 @@ bool inARowOfMarks(const Shape& a, const Shape& b) {
 bool underscores(const Shape& letter, const Shape& mark) {
   const int height = letter.height();
   const int width = mark.right - mark.left;
-  return width >= 4 * mark.height() && 2 * width >= height && mark.top >= letter.bottom - 1 &&
+  return flat(mark) && 2 * width >= height && mark.top >= letter.bottom - 1 &&
          2 * (mark.top - letter.bottom) <= height && 2 * gapBetween(letter, mark) <= height;
 }
 
@@ -198,22 +211,46 @@ class PhraseGrid {
 };
 
 // The height of a phrase's text: the extent of its letters, but for those
-// much higher than most.
+// much higher than most. The lines of a tight bitmap font touch, the tail
+// of a letter on one of the next line, and make one phrase of several lines
+// of letters, more than twice and a half as high as its median letter,
+// which no line of one size is: that is measured on its line of most
+// letters, and read at that line's scale.
 int measuredHeight(std::vector<const Shape*> letters) {
   std::vector<int> heights;
   for (const Shape* letter : letters) heights.push_back(letter->height());
   std::nth_element(heights.begin(), heights.begin() + heights.size() / 2, heights.end());
   const int median = heights[heights.size() / 2];
-  int top = 0;
-  int bottom = 0;
-  bool any = false;
-  for (const Shape* letter : letters) {
-    if (10 * letter->height() > kTenthsOfAMeasuredLetter * median) continue;
-    top = any ? std::min(top, letter->top) : letter->top;
-    bottom = any ? std::max(bottom, letter->bottom) : letter->bottom;
-    any = true;
+  std::erase_if(letters, [median](const Shape* letter) {
+    return 10 * letter->height() > kTenthsOfAMeasuredLetter * median;
+  });
+  std::sort(letters.begin(), letters.end(), [](const Shape* a, const Shape* b) { return a->top < b->top; });
+  int top = letters.front()->top;
+  int bottom = top;
+  for (const Shape* letter : letters) bottom = std::max(bottom, letter->bottom);
+  if (2 * (bottom - top) <= kHalfMediansOfALine * median) return bottom - top;
+  // Lines of letters, each running down as long as the next letter begins
+  // within it; lines of a few marks (quotes over a comma) are no lines.
+  int lines = 0;
+  int most = 0;
+  int lineTop = top;
+  int lineBottom = top;
+  for (std::size_t first = 0; first < letters.size();) {
+    int ends = letters[first]->bottom;
+    std::size_t next = first + 1;
+    for (; next < letters.size() && letters[next]->top <= ends; ++next) {
+      ends = std::max(ends, letters[next]->bottom);
+    }
+    const int count = static_cast<int>(next - first);
+    if (count >= kLettersOfALine) ++lines;
+    if (count > most) {
+      most = count;
+      lineTop = letters[first]->top;
+      lineBottom = ends;
+    }
+    first = next;
   }
-  return bottom - top;
+  return lines >= 2 ? lineBottom - lineTop : bottom - top;
 }
 
 int scaleFor(int height) {
@@ -348,7 +385,7 @@ bool amid(const Shape& letter, const Shape& mark) {
 // line, not over it. An underline runs under letters and is left as it is.
 const Shape* underscoredLetter(const Shape& mark, const std::vector<Shape>& shapes) {
   const int width = mark.right - mark.left;
-  if (mark.letter() || width < 4 * mark.height()) return nullptr;
+  if (mark.letter() || !flat(mark)) return nullptr;
   const auto first = std::lower_bound(shapes.begin(), shapes.end(), mark.left - kHighestLetter,
                                       [](const Shape& shape, int left) { return shape.left < left; });
   const Shape* beside = nullptr;

@@ -174,7 +174,9 @@ std::vector<BoxedWord> sureWords(std::vector<ReadWord> words) {
                        std::none_of(chosen.begin(), chosen.end(), [&](const ReadWord* other) {
                          return other != word && onTheRowOf(other->word, word->word);
                        });
-    if (!alone) kept.push_back(word->word);
+    if (alone) continue;
+    const BoxedWord& box = word->word;
+    kept.push_back({word->spaced, box.left, box.top, box.right, box.bottom});
   }
   return kept;
 }

@@ -8,10 +8,13 @@
 
 namespace mivo::platform {
 
-// A word as the recogniser read it, with its confidence in it (0 to 100).
+// A word as the recogniser read it, with its confidence in it (0 to 100),
+// and its text with a space wherever it missed one, which its line shows;
+// the word is judged by the text as read, of which it gave the confidence.
 struct ReadWord {
   BoxedWord word;
   float confidence;
+  std::string spaced;
 };
 
 // The words to keep: of two words on one place (sharing half the smaller
