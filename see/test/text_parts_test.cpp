@@ -125,5 +125,22 @@ TEST(TextParts, AnUnderscoreJustOverTheNextLineIsNoAccentOfIt) {
   EXPECT_EQ(scales, (std::vector<int>{3, 2}));
 }
 
+// '"""The' in a bitmap font: the six strokes of its quotation marks, as
+// high as the lowest letters, outnumber its letters, and the phrase measured
+// as high as a stroke was too low to read.
+TEST(TextParts, APhraseOfMoreQuoteStrokesThanLettersIsRead) {
+  const PixPointer grey(pixCreate(240, 80, 8));
+  pixSetAllArbitrary(grey.get(), 255);
+  for (const int x : {22, 25, 31, 34, 40, 43}) fill(grey.get(), x, 30, 1, 3, kLetterGrey);
+  fill(grey.get(), 47, 30, 7, 10, kLetterGrey);
+  fill(grey.get(), 56, 30, 7, 10, kLetterGrey);
+  fill(grey.get(), 65, 33, 7, 7, kLetterGrey);
+
+  std::vector<int> scales;
+  for (const TextPart& part : partsReadApart(grey.get())) scales.push_back(part.scale);
+
+  EXPECT_EQ(scales, (std::vector<int>{3}));
+}
+
 }  // namespace
 }  // namespace mivo::platform

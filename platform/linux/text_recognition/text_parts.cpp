@@ -210,6 +210,20 @@ class PhraseGrid {
   unsigned stamp_ = 0;
 };
 
+// The median height of `letters`; of those high enough to make a phrase, if
+// it is lower: the strokes of quotation marks, three pixels high in a
+// bitmap font, outnumber the letters of '"""The'.
+int medianHeight(const std::vector<const Shape*>& letters) {
+  std::vector<int> heights;
+  for (const Shape* letter : letters) heights.push_back(letter->height());
+  std::nth_element(heights.begin(), heights.begin() + heights.size() / 2, heights.end());
+  const int median = heights[heights.size() / 2];
+  std::erase_if(heights, [](int height) { return height < kLowestPhrase; });
+  if (median >= kLowestPhrase || heights.empty()) return median;
+  std::nth_element(heights.begin(), heights.begin() + heights.size() / 2, heights.end());
+  return heights[heights.size() / 2];
+}
+
 // The height of a phrase's text: the extent of its letters, but for those
 // much higher than most. The lines of a tight bitmap font touch, the tail
 // of a letter on one of the next line, and make one phrase of several lines
@@ -217,10 +231,7 @@ class PhraseGrid {
 // which no line of one size is: that is measured on its line of most
 // letters, and read at that line's scale.
 int measuredHeight(std::vector<const Shape*> letters) {
-  std::vector<int> heights;
-  for (const Shape* letter : letters) heights.push_back(letter->height());
-  std::nth_element(heights.begin(), heights.begin() + heights.size() / 2, heights.end());
-  const int median = heights[heights.size() / 2];
+  const int median = medianHeight(letters);
   std::erase_if(letters, [median](const Shape* letter) {
     return 10 * letter->height() > kTenthsOfAMeasuredLetter * median;
   });
