@@ -430,12 +430,14 @@ TEST(ScreenLayouts, TheDashesOfAListStayBeforeWordsOfSmallLetters) {
 }
 
 // A listing of processes in Liberation Mono, whose size and state columns
-// are a cell apart: the recogniser ran "0 S" together as one word, "os".
-TEST(ScreenLayouts, ColumnsOneCellApartAreNotRunTogether) {
+// are a cell apart: the recogniser ran "0 S" together as one word, "os". A
+// niceness of "-" alone in its cell was no phrase, and left out.
+TEST(ScreenLayouts, ColumnsOneCellApartAreNotRunTogetherAndADashAloneIsACell) {
   const std::vector<std::string> lines =
       readPicture(std::string(MIVO_BENCH_PICTURES) + "/table-ps-ni-liberation.png");
   for (const char* row : {"^14 2 0 [0oO] [sS] ksoftirqd/0$", "^24 2 0 [0oO] [sS] ksoftirqd/1$",
-                          "^27 2 0 [0oO] [sS] cpuhp/2$"}) {
+                          "^27 2 0 [0oO] [sS] cpuhp/2$", "^23 2 - [0oO] [sS] migration/1$",
+                          "^33 2 - [0oO] [sS] migration/3$"}) {
     EXPECT_THAT(lines, testing::Contains(testing::MatchesRegex(row)));
   }
 }

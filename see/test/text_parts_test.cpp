@@ -142,5 +142,30 @@ TEST(TextParts, APhraseOfMoreQuoteStrokesThanLettersIsRead) {
   EXPECT_EQ(scales, (std::vector<int>{3}));
 }
 
+// A row of a table whose cell holds a dash alone, "2  -  0", and a title
+// with a window's dash of a button beyond it: the cell's dash is read with
+// its row, the button is no text.
+TEST(TextParts, ADashAloneInATablesCellIsRead) {
+  const PixPointer grey(pixCreate(320, 80, 8));
+  pixSetAllArbitrary(grey.get(), 255);
+  for (const int cell : {0, 1, 10, 11}) letterAt(grey.get(), cell);
+  fill(grey.get(), 72, kFoot - 6, 6, 2, kLetterGrey);
+  for (const int cell : {0, 1, 2, 3}) fill(grey.get(), 20 + 10 * cell, 60, 6, 12, kLetterGrey);
+  fill(grey.get(), 200, 65, 6, 2, kLetterGrey);
+
+  const auto painted = [&](int x, int y) {
+    for (const TextPart& part : partsReadApart(grey.get())) {
+      l_uint32 bit = 0;
+      if (x >= part.x && y >= part.y && x < part.x + part.width && y < part.y + part.height &&
+          pixGetPixel(part.mask.get(), x - part.x, y - part.y, &bit) == 0 && bit != 0) {
+        return true;
+      }
+    }
+    return false;
+  };
+  EXPECT_TRUE(painted(74, kFoot - 5));
+  EXPECT_FALSE(painted(202, 66));
+}
+
 }  // namespace
 }  // namespace mivo::platform

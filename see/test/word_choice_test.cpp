@@ -37,6 +37,11 @@ TEST(SureWords, KeepsUnsureWordsOnlyBesideSureOnesAndOneWordAPlace) {
        {read("TOTAL", 10, 70, 0, 96), read("44.33", 400, 440, 0, 29), read("~=", 200, 220, 0, 29),
         read("Paid", 300, 340, 0, 12)},
        {"TOTAL", "44.33"}},
+      {"a dash alone between sure cells of its row is an empty cell, however unsure; one at "
+       "the row's end is a window's button",
+       {read("23", 10, 30, 0, 95), read("-", 110, 116, 0, 9), read("0", 170, 180, 0, 95),
+        read("migration/1", 230, 330, 0, 92), read("-", 400, 410, 0, 9)},
+       {"23", "-", "0", "migration/1"}},
       {"a sure bar, what is left of a frame, keeps nothing unsure beside it",
        {read("p=}", 10, 25, 0, 1), read("0}", 30, 42, 0, 31), read("|", 46, 48, 0, 64),
         read("x)", 52, 62, 0, 20)},

@@ -89,7 +89,10 @@ bool followEachOther(const Shape& a, const Shape& b) {
          2 * gapBetween(a, b) <= kHalfHeightsOfAWordGap * higher;
 }
 
-// A dash or an underscore: a dot or an accent is as high as it is wide, or
+// A dash, twice as wide as it is high at least: a dot is as wide as high.
+bool aDash(const Shape& mark) { return mark.right - mark.left >= 2 * mark.height(); }
+
+// A long dash or an underscore: an accent is as high as it is wide, or
 // nearly.
 bool flat(const Shape& mark) { return mark.right - mark.left >= 4 * mark.height(); }
 
@@ -109,8 +112,7 @@ bool marks(const Shape& letter, const Shape& mark) {
     return gap < 0 && 3 * (2 * letter.top - middle2) <= 2 * height && !flat(mark);
   }
   if (middle2 > 2 * letter.bottom) return gap <= 1 && 2 * (middle2 - 2 * letter.bottom) <= height;
-  const bool dash = mark.right - mark.left >= 2 * mark.height();
-  return dash ? gap <= kHeightsOfAWordGapBesideADash * height
+  return aDash(mark) ? gap <= kHeightsOfAWordGapBesideADash * height
               : 2 * gap <= kHalfHeightsOfAWordGap * height;
 }
 
@@ -454,6 +456,42 @@ void strengthenUnderscores(std::vector<Shape>& shapes, Pix* grey) {
   }
 }
 
+// Phrases on one line up to this many heights apart are read at one scale:
+// across a table's widest gutters (a package listing's are 23).
+constexpr int kHeightsAlongALine = 40;
+
+// Whether `dash` stands amid the letters of `phrase`'s line, at most 40 of
+// their heights beside it, on the side `after` says, and no longer than two
+// of them (no rule).
+bool inTheCellsOfTheRowOf(const Shape& dash, const Phrase& phrase, bool after) {
+  const int middle2 = dash.top + dash.bottom;
+  const int gap = after ? dash.left - phrase.box.right : phrase.box.left - dash.right;
+  return dash.right - dash.left <= 2 * phrase.height && 2 * phrase.box.top + phrase.height / 2 <= middle2 &&
+         middle2 <= 2 * phrase.box.bottom - phrase.height / 2 && gap > 0 &&
+         gap <= kHeightsAlongALine * phrase.height;
+}
+
+// Each dash alone amid the line of phrases on both its sides, a table's cell
+// ("-" for a process's niceness), made a phrase of that line: a mark alone
+// is of no phrase, and nothing of it would be read.
+void addCellsOfADash(std::vector<Phrase>& phrases, const std::vector<const Shape*>& dashes) {
+  PhraseGrid grid(phrases);
+  std::vector<Phrase> cells;
+  for (const Shape* dash : dashes) {
+    const Phrase* before = nullptr;
+    bool after = false;
+    const int reach = kHeightsAlongALine * kHighestLetter;
+    grid.near({dash->left - reach, dash->top, dash->right + reach, dash->bottom}, [&](std::size_t i) {
+      if (inTheCellsOfTheRowOf(*dash, phrases[i], false)) before = &phrases[i];
+      after = after || inTheCellsOfTheRowOf(*dash, phrases[i], true);
+    });
+    if (before == nullptr || !after) continue;
+    const std::int64_t covered = static_cast<std::int64_t>(dash->right - dash->left) * dash->height();
+    cells.push_back({*dash, before->height, before->scale, covered, 0});
+  }
+  phrases.insert(phrases.end(), cells.begin(), cells.end());
+}
+
 std::vector<Phrase> phrasesOf(const std::vector<Shape>& shapes) {
   Groups groups(shapes.size());
   for (std::size_t i = 0; i < shapes.size(); ++i) {
@@ -465,6 +503,7 @@ std::vector<Phrase> phrasesOf(const std::vector<Shape>& shapes) {
   std::vector<std::vector<const Shape*>> members(shapes.size());
   for (std::size_t i = 0; i < shapes.size(); ++i) members[groups.root(i)].push_back(&shapes[i]);
   std::vector<Phrase> phrases;
+  std::vector<const Shape*> dashes;  // alone
   for (const std::vector<const Shape*>& group : members) {
     std::vector<const Shape*> letters;
     Shape box = group.empty() ? Shape{} : *group.front();
@@ -474,7 +513,10 @@ std::vector<Phrase> phrasesOf(const std::vector<Shape>& shapes) {
       box = spanning(box, *shape);
       covered += static_cast<std::int64_t>(shape->right - shape->left) * shape->height();
     }
-    if (letters.empty()) continue;
+    if (letters.empty()) {
+      if (group.size() == 1 && aDash(*group.front())) dashes.push_back(group.front());
+      continue;
+    }
     const int count = static_cast<int>(letters.size());
     const int height = measuredHeight(std::move(letters));
     if (height >= kLowestPhrase) phrases.push_back({box, height, scaleFor(height), covered, count});
@@ -493,6 +535,7 @@ std::vector<Phrase> phrasesOf(const std::vector<Shape>& shapes) {
     });
     if (!ofAnother) kept.push_back(phrase);
   }
+  addCellsOfADash(kept, dashes);
   return kept;
 }
 
@@ -524,10 +567,6 @@ constexpr int kLettersOfAWord = 3;
 bool setsItsLinesScale(const Phrase& phrase) {
   return phrase.letters >= kLettersOfAWord && phrase.box.right - phrase.box.left >= 2 * phrase.height;
 }
-
-// Phrases on one line up to this many heights apart are read at one scale:
-// across a table's widest gutters (a package listing's are 23).
-constexpr int kHeightsAlongALine = 40;
 
 // Reads each phrase at the scale, and measures it at the height, of the
 // highest word on its line: a cell of small letters ("ii", "crw-------"

@@ -79,6 +79,9 @@ bool isOneLetter(std::string_view text) {
   return u_isalpha(c);
 }
 
+// A hyphen or a dash, alone.
+bool isADash(std::string_view text) { return text == "-" || text == "\u2013" || text == "\u2014"; }
+
 // Whether `b` stands on the row of `a`, at most 20 heights away.
 bool onTheRowOf(const BoxedWord& a, const BoxedWord& b) {
   const int lower = std::min(a.bottom - a.top, b.bottom - b.top);
@@ -162,7 +165,16 @@ std::vector<BoxedWord> sureWords(std::vector<ReadWord> words) {
         ofLettersAndDigits(word.word.text) &&
         ((word.confidence >= kLeastConfidence && beside(mayStandOnTheNextLine)) ||
          (isLongWord(word.word.text) && beside(false)));
-    if (word.confidence >= kSureConfidence || sure[phrases.root(i)] || besideASureWord) {
+    // The recogniser is never sure of a dash alone: between sure words of
+    // its row, it is a table's empty cell.
+    const auto besideOnTheSide = [&](bool after) {
+      return std::any_of(placed.begin(), placed.end(), [&](const ReadWord& other) {
+        return vouches(other) && onTheRowOf(other.word, word.word) &&
+               (after ? other.word.left >= word.word.right : other.word.right <= word.word.left);
+      });
+    };
+    const bool aDashCell = isADash(word.word.text) && besideOnTheSide(false) && besideOnTheSide(true);
+    if (word.confidence >= kSureConfidence || sure[phrases.root(i)] || besideASureWord || aDashCell) {
       chosen.push_back(&word);
     }
   }
