@@ -135,11 +135,15 @@ std::vector<BoxedWord> sureWords(std::vector<ReadWord> words) {
       if (atWordSpacing(placed[i].word, placed[j].word)) phrases.join(i, j);
     }
   }
-  // A sure bar or dash, what is left of a frame, vouches for nothing; a long
-  // word of letters and digits does, however unsure.
+  // A sure bar or dash, what is left of a frame, vouches for nothing, but a
+  // sure brace does: no frame leaves one, and in code it stands before
+  // names the recogniser is unsure of ("} div_t;"). A long word of letters
+  // and digits vouches however unsure.
   const auto vouches = [](const ReadWord& word) {
-    return (word.confidence >= kSureConfidence && holdsALetterOrDigit(word.word.text)) ||
-           (word.confidence >= kLeastConfidence && isLongWord(word.word.text));
+    const std::string& text = word.word.text;
+    return (word.confidence >= kSureConfidence &&
+            (holdsALetterOrDigit(text) || text.find_first_of("{}") != std::string::npos)) ||
+           (word.confidence >= kLeastConfidence && isLongWord(text));
   };
   std::vector<bool> sure(placed.size(), false);
   for (std::size_t i = 0; i < placed.size(); ++i) {

@@ -26,10 +26,12 @@ struct ReadWord {
 // heights away: what it reads in clock faces, icons and window buttons comes
 // alone or beside its like, and is mostly symbols beside text; a name or code
 // word it does not know stands beside words it knows, a table's cell, a
-// version or a price on their row. A long word of letters and digits
-// (a path, an address) is kept alone, unsure, and vouches for its phrase; on
-// the row of a sure word it is kept however unsure (a process's name); a
-// single letter alone on its row (a window's icon) is dropped, however sure.
+// version or a price on their row. A sure brace vouches for its phrase as a
+// sure word does. A long word of letters and digits (a path, an address) is
+// kept alone, unsure, and vouches for its phrase; on the row of a sure word
+// it is kept however unsure (a process's name); so is a dash alone between
+// sure words of its row (a table's empty cell); a single letter alone on its
+// row (a window's icon) is dropped, however sure.
 std::vector<BoxedWord> sureWords(std::vector<ReadWord> words);
 
 // Mends the boxes of `words`, read in one go and in the order read: a word
