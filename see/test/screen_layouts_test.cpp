@@ -453,6 +453,14 @@ TEST(ScreenLayouts, TightLinesOfABitmapFontThatTouchAreReadAtTheirScale) {
                                      "28 self.files_skipped = 0"}));
 }
 
+// The address at the head of a licence in less, read letter by letter
+// without a doubt, but split in two where the recogniser doubted a space,
+// which made it unsure of both halves.
+TEST(ScreenLayouts, AnAddressReadSurelyLetterByLetterIsKept) {
+  EXPECT_THAT(readPicture(std::string(MIVO_BENCH_PICTURES) + "/term-licence.png"),
+              testing::Contains(testing::MatchesRegex("^http://www ?\\.apache\\.org/licenses/$")));
+}
+
 // Two terminals side by side on a dark desktop, their lines in line as a
 // table's are: the desktop between them parts them.
 TEST(ScreenLayouts, TwoWindowsSideBySideWithLinesInLineAreReadOneAfterTheOther) {

@@ -136,6 +136,19 @@ TEST(SureWords, JudgesAWordByItsTextAsReadAndKeepsItWithTheSpacesTheRecogniserMi
   EXPECT_EQ(texts(sureWords(words)), (std::vector<std::string>{"root", "1 17:21 ?"}));
 }
 
+TEST(SureWords, KeepsAWordReadSurelyCharacterByCharacterHoweverUnsureOfTheWord) {
+  // A licence's address, which the recogniser split in two and doubted the
+  // space of, and what it read in a clock face beside it.
+  ReadWord scheme = read("http://www", 10, 110, 0, 0);
+  scheme.leastCharacterConfidence = 98.1F;
+  ReadWord rest = read(".apache.org/licenses/", 114, 320, 0, 0);
+  rest.leastCharacterConfidence = 98.6F;
+  ReadWord clock = read("vitfle,", 600, 690, 0, 0);
+  clock.leastCharacterConfidence = 81.7F;
+  EXPECT_EQ(texts(sureWords({scheme, rest, clock})),
+            (std::vector<std::string>{"http://www", ".apache.org/licenses/"}));
+}
+
 TEST(WithHyphensApart, MakesAnEmDashBesideAHyphenAHyphen) {
   const struct {
     const char* read;

@@ -101,21 +101,29 @@ bool inkIn(Pix* pix, const BoxedWord& box) {
   return false;
 }
 
-// The text of the word at `iterator`, `read` as Tesseract gave it, with the
-// spaces it missed between its characters in a word `height` pixels high.
-std::string withMissedSpaces(const tesseract::ResultIterator& iterator, const char* read, int height) {
-  std::vector<PlacedCharacter> characters;
-  tesseract::ResultIterator character(iterator);
+// The characters of a word as Tesseract placed them, and its confidence in
+// the least sure of them; none where it gave no place to one.
+struct WordCharacters {
+  std::vector<PlacedCharacter> placed;
+  float leastConfidence = 0;
+};
+
+WordCharacters charactersOf(const tesseract::ResultIterator& word) {
+  WordCharacters characters;
+  tesseract::ResultIterator character(word);
   do {
     const std::unique_ptr<char[]> text(character.GetUTF8Text(tesseract::RIL_SYMBOL));
     int left = 0, top = 0, right = 0, bottom = 0;
     if (text == nullptr || !character.BoundingBox(tesseract::RIL_SYMBOL, &left, &top, &right, &bottom)) {
-      return read;
+      return {};
     }
-    characters.push_back({text.get(), left, right});
+    const float confidence = character.Confidence(tesseract::RIL_SYMBOL);
+    characters.leastConfidence =
+        characters.placed.empty() ? confidence : std::min(characters.leastConfidence, confidence);
+    characters.placed.push_back({text.get(), left, right});
   } while (!character.IsAtFinalElement(tesseract::RIL_WORD, tesseract::RIL_SYMBOL) &&
            character.Next(tesseract::RIL_SYMBOL));
-  return withMissedSpaces(characters, height);
+  return characters;
 }
 
 // Every word Tesseract reads in `pix`, with its box in the recognised
@@ -150,12 +158,16 @@ std::vector<ReadWord> wordsRead(tesseract::TessBaseAPI& api, Pix* pix, Placement
       continue;
     }
     word.text = withHyphensApart(text.get());
-    std::string spaced = withHyphensApart(withMissedSpaces(*iterator, text.get(), word.bottom - word.top));
+    const WordCharacters characters = charactersOf(*iterator);
+    std::string spaced = characters.placed.empty()
+                             ? word.text
+                             : withHyphensApart(withMissedSpaces(characters.placed, word.bottom - word.top));
     word.left = word.left / scale + placement.x;
     word.top = word.top / scale + placement.y;
     word.right = (word.right + scale - 1) / scale + placement.x;
     word.bottom = (word.bottom + scale - 1) / scale + placement.y;
-    words.push_back({std::move(word), iterator->Confidence(tesseract::RIL_WORD), std::move(spaced)});
+    words.push_back({std::move(word), iterator->Confidence(tesseract::RIL_WORD), std::move(spaced),
+                     characters.leastConfidence});
   } while (iterator->tesseract::PageIterator::Next(tesseract::RIL_WORD));
   endBoxesAtTheNextWord(words);
   return words;

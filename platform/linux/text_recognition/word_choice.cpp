@@ -15,6 +15,11 @@ namespace mivo::platform {
 namespace {
 
 constexpr float kSureConfidence = 50;
+// A word whose every character the recogniser is this sure of is sure,
+// however unsure it is of the word: of a space it doubts in it or after it
+// (".apache.org/licenses/" after "http://www"), or of a name it does not
+// know. What it reads in icons and clock faces holds a letter it doubts.
+constexpr float kSureCharacterConfidence = 95;
 // A word less sure than this is kept only on a phrase with a sure word; a
 // surer one also on the row of a sure word, at most this many heights away,
 // if it is of letters and digits: a table's cell, a receipt's price, a
@@ -79,6 +84,10 @@ bool isOneLetter(std::string_view text) {
   return u_isalpha(c);
 }
 
+bool isSure(const ReadWord& word) {
+  return word.confidence >= kSureConfidence || word.leastCharacterConfidence >= kSureCharacterConfidence;
+}
+
 // A hyphen or a dash, alone.
 bool isADash(std::string_view text) { return text == "-" || text == "\u2013" || text == "\u2014"; }
 
@@ -141,7 +150,7 @@ std::vector<BoxedWord> sureWords(std::vector<ReadWord> words) {
   // and digits vouches however unsure.
   const auto vouches = [](const ReadWord& word) {
     const std::string& text = word.word.text;
-    return (word.confidence >= kSureConfidence &&
+    return (isSure(word) &&
             (holdsALetterOrDigit(text) || text.find_first_of("{}") != std::string::npos)) ||
            (word.confidence >= kLeastConfidence && isLongWord(text));
   };
@@ -178,7 +187,7 @@ std::vector<BoxedWord> sureWords(std::vector<ReadWord> words) {
       });
     };
     const bool aDashCell = isADash(word.word.text) && besideOnTheSide(false) && besideOnTheSide(true);
-    if (word.confidence >= kSureConfidence || sure[phrases.root(i)] || besideASureWord || aDashCell) {
+    if (isSure(word) || sure[phrases.root(i)] || besideASureWord || aDashCell) {
       chosen.push_back(&word);
     }
   }

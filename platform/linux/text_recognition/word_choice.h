@@ -9,17 +9,21 @@
 namespace mivo::platform {
 
 // A word as the recogniser read it, with its confidence in it (0 to 100),
-// and its text with a space wherever it missed one, which its line shows;
-// the word is judged by the text as read, of which it gave the confidence.
+// its text with a space wherever it missed one, which its line shows (the
+// word is judged by the text as read, of which it gave the confidence), and
+// its confidence in the least sure of its characters.
 struct ReadWord {
   BoxedWord word;
   float confidence;
   std::string spaced;
+  float leastCharacterConfidence = 0;
 };
 
 // The words to keep: of two words on one place (sharing half the smaller
 // one's box), the surer one; and a word the recogniser is less than half sure
-// of only on a phrase with a word it is at least half sure of, the words of a
+// of, and of one of its characters too, only on a phrase with a sure word
+// (one it is at least half sure of, or of each of its characters all but
+// surely), the words of a
 // phrase following each other on their line at word spacing, or, if it is a
 // fifth sure or more and of letters and digits (mostly, or parted by single
 // marks: a version, a time), on the row of such a word at most 20 of their
