@@ -223,6 +223,12 @@ def tables(work):
         ("table-df-type-liberation", lambda: t(work, "table-df-type-liberation",
                                                shown("df -hT " + disks) + "; " + shown("free -h"), 90, 14,
                                                LIBERATION + ["-fs", "12", "-bg", "black", "-fg", "#40e0e0"])),
+        ("table-ps-tty-6x13", lambda: t(work, "table-ps-tty-6x13",
+                                        shown("ps -eo user,pid,ni,pri,stat,tty,comm --sort=pid | head -34"),
+                                        84, 36, ["-fn", "6x13", "-bg", "white", "-fg", "black"])),
+        ("table-ls-la-9x15", lambda: t(work, "table-ls-la-9x15", shown("ls -la /usr/share/doc | head -30"),
+                                       92, 32, ["-fn", "9x15", "-bg", "black", "-fg", "#c0c0c0"],
+                                       openbox=True, title="docs")),
     ]
 
 
@@ -313,6 +319,10 @@ def code_terminals(work):
         ("code-shell-6x13", lambda: t(work, "code-shell-6x13", f"cd {folder}; " + shown("cat nightly_backup.sh"), 90, 34,
                                       ["-fn", "6x13", "-bg", "white", "-fg", "black"], openbox=True,
                                       title="nightly_backup.sh")),
+        ("code-rusage-liberation-dark", lambda: t(work, "code-rusage-liberation-dark",
+                                                  "less -N +33 /usr/include/x86_64-linux-gnu/bits/types/struct_rusage.h",
+                                                  92, 36, LIBERATION + ["-fs", "11", "-bg", "#272822",
+                                                                        "-fg", "#f8f8f2"])),
         ("code-python-dejavu12", lambda: t(work, "code-python-dejavu12", f"cd {folder}; less prune_copies.py", 84, 36,
                                            DEJAVU + ["-fs", "12", "-bg", "white", "-fg", "#202020"])),
     ]
