@@ -26,6 +26,7 @@ TEST(WithMissedSpaces, PartsCharactersThatStandAWordSpaceApart) {
       {"a gap of eleven twentieths of the height is a space", {{"0", 0, 12}, {"h", 23, 35}}, 20, "0 h"},
       {"one of half is none", {{"0", 0, 12}, {"h", 22, 34}}, 20, "0h"},
       {"one character", {{"é", 0, 7}}, 10, "é"},
+      {"characters that touch, in a box of no height", {{"a", 0, 7}, {"b", 7, 14}}, 0, "ab"},
   };
   for (const auto& row : rows) EXPECT_EQ(withMissedSpaces(row.characters, row.height), row.text) << row.name;
 }

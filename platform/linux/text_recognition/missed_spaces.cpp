@@ -30,7 +30,8 @@ std::string withMissedSpaces(const std::vector<PlacedCharacter>& characters, int
     if (i > 0) {
       const PlacedCharacter& before = characters[i - 1];
       const PlacedCharacter& after = characters[i];
-      const bool apart = 20 * (after.left - before.right) >= kTwentiethsOfASpace * height;
+      const int gap = after.left - before.right;
+      const bool apart = gap > 0 && 20 * gap >= kTwentiethsOfASpace * height;
       if (apart && (isLetterOrDigit(before.text) || isLetterOrDigit(after.text))) text += ' ';
     }
     text += characters[i].text;
