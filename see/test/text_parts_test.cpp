@@ -142,16 +142,22 @@ TEST(TextParts, APhraseOfMoreQuoteStrokesThanLettersIsRead) {
   EXPECT_EQ(scales, (std::vector<int>{3}));
 }
 
-// A row of a table whose cell holds a dash alone, "2  -  0", and a title
-// with a window's dash of a button beyond it: the cell's dash is read with
-// its row, the button is no text.
-TEST(TextParts, ADashAloneInATablesCellIsRead) {
-  const PixPointer grey(pixCreate(320, 80, 8));
+// A row of a table whose cell holds a dash alone, "2  -  0", a line of code
+// with an "==" far from the letters on either side, and a title with a
+// window's dash of a button beyond it: the cell's dash and the "==" are read
+// with their rows, the button is no text.
+TEST(TextParts, MarksAloneAmidTheirRowAreRead) {
+  const PixPointer grey(pixCreate(320, 120, 8));
   pixSetAllArbitrary(grey.get(), 255);
   for (const int cell : {0, 1, 10, 11}) letterAt(grey.get(), cell);
   fill(grey.get(), 72, kFoot - 6, 6, 2, kLetterGrey);
   for (const int cell : {0, 1, 2, 3}) fill(grey.get(), 20 + 10 * cell, 60, 6, 12, kLetterGrey);
   fill(grey.get(), 200, 65, 6, 2, kLetterGrey);
+  for (const int cell : {0, 1, 13, 14}) fill(grey.get(), 20 + 10 * cell, 90, 6, 12, kLetterGrey);
+  for (const int x : {64, 73}) {
+    fill(grey.get(), x, 94, 7, 1, kLetterGrey);
+    fill(grey.get(), x, 97, 7, 1, kLetterGrey);
+  }
 
   const auto painted = [&](int x, int y) {
     for (const TextPart& part : partsReadApart(grey.get())) {
@@ -164,6 +170,8 @@ TEST(TextParts, ADashAloneInATablesCellIsRead) {
     return false;
   };
   EXPECT_TRUE(painted(74, kFoot - 5));
+  EXPECT_TRUE(painted(67, 94));
+  EXPECT_TRUE(painted(76, 97));
   EXPECT_FALSE(painted(202, 66));
 }
 

@@ -460,34 +460,41 @@ void strengthenUnderscores(std::vector<Shape>& shapes, Pix* grey) {
 // across a table's widest gutters (a package listing's are 23).
 constexpr int kHeightsAlongALine = 40;
 
-// Whether `dash` stands amid the letters of `phrase`'s line, at most 40 of
-// their heights beside it, on the side `after` says, and no longer than two
-// of them (no rule).
-bool inTheCellsOfTheRowOf(const Shape& dash, const Phrase& phrase, bool after) {
-  const int middle2 = dash.top + dash.bottom;
-  const int gap = after ? dash.left - phrase.box.right : phrase.box.left - dash.right;
-  return dash.right - dash.left <= 2 * phrase.height && 2 * phrase.box.top + phrase.height / 2 <= middle2 &&
-         middle2 <= 2 * phrase.box.bottom - phrase.height / 2 && gap > 0 &&
-         gap <= kHeightsAlongALine * phrase.height;
+// Marks that make no phrase: their box, and the pixels their own boxes
+// cover.
+struct MarksAlone {
+  Shape box;
+  std::int64_t covered;
+};
+
+// Whether `marks` stand amid the line of `phrase`, at most 40 of its heights
+// beside it, on the side `after` says, and no wider than two of its heights
+// (no rule).
+bool inTheCellsOfTheRowOf(const MarksAlone& marks, const Phrase& phrase, bool after) {
+  const Shape& box = marks.box;
+  const int middle2 = box.top + box.bottom;
+  const int gap = after ? box.left - phrase.box.right : phrase.box.left - box.right;
+  return box.right - box.left <= 2 * phrase.height && 2 * phrase.box.top <= middle2 &&
+         middle2 <= 2 * phrase.box.bottom && gap > 0 && gap <= kHeightsAlongALine * phrase.height;
 }
 
-// Each dash alone amid the line of phrases on both its sides, a table's cell
-// ("-" for a process's niceness), made a phrase of that line: a mark alone
-// is of no phrase, and nothing of it would be read.
-void addCellsOfADash(std::vector<Phrase>& phrases, const std::vector<const Shape*>& dashes) {
+// Marks alone amid the line of phrases on both their sides made a phrase of
+// that line: a table's cell ("-" for a process's niceness), an operator
+// beyond the underscores of a name ("__name__ == "). Alone, they would not
+// be read.
+void addCellsOfMarks(std::vector<Phrase>& phrases, const std::vector<MarksAlone>& alone) {
   PhraseGrid grid(phrases);
   std::vector<Phrase> cells;
-  for (const Shape* dash : dashes) {
+  for (const MarksAlone& marks : alone) {
     const Phrase* before = nullptr;
     bool after = false;
     const int reach = kHeightsAlongALine * kHighestLetter;
-    grid.near({dash->left - reach, dash->top, dash->right + reach, dash->bottom}, [&](std::size_t i) {
-      if (inTheCellsOfTheRowOf(*dash, phrases[i], false)) before = &phrases[i];
-      after = after || inTheCellsOfTheRowOf(*dash, phrases[i], true);
+    const Shape& box = marks.box;
+    grid.near({box.left - reach, box.top, box.right + reach, box.bottom}, [&](std::size_t i) {
+      if (inTheCellsOfTheRowOf(marks, phrases[i], false)) before = &phrases[i];
+      after = after || inTheCellsOfTheRowOf(marks, phrases[i], true);
     });
-    if (before == nullptr || !after) continue;
-    const std::int64_t covered = static_cast<std::int64_t>(dash->right - dash->left) * dash->height();
-    cells.push_back({*dash, before->height, before->scale, covered, 0});
+    if (before != nullptr && after) cells.push_back({box, before->height, before->scale, marks.covered, 0});
   }
   phrases.insert(phrases.end(), cells.begin(), cells.end());
 }
@@ -503,7 +510,7 @@ std::vector<Phrase> phrasesOf(const std::vector<Shape>& shapes) {
   std::vector<std::vector<const Shape*>> members(shapes.size());
   for (std::size_t i = 0; i < shapes.size(); ++i) members[groups.root(i)].push_back(&shapes[i]);
   std::vector<Phrase> phrases;
-  std::vector<const Shape*> dashes;  // alone
+  std::vector<MarksAlone> alone;
   for (const std::vector<const Shape*>& group : members) {
     std::vector<const Shape*> letters;
     Shape box = group.empty() ? Shape{} : *group.front();
@@ -514,7 +521,7 @@ std::vector<Phrase> phrasesOf(const std::vector<Shape>& shapes) {
       covered += static_cast<std::int64_t>(shape->right - shape->left) * shape->height();
     }
     if (letters.empty()) {
-      if (group.size() == 1 && aDash(*group.front())) dashes.push_back(group.front());
+      alone.push_back({box, covered});
       continue;
     }
     const int count = static_cast<int>(letters.size());
@@ -535,7 +542,7 @@ std::vector<Phrase> phrasesOf(const std::vector<Shape>& shapes) {
     });
     if (!ofAnother) kept.push_back(phrase);
   }
-  addCellsOfADash(kept, dashes);
+  addCellsOfMarks(kept, alone);
   return kept;
 }
 
