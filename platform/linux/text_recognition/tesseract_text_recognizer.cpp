@@ -108,9 +108,12 @@ struct WordCharacters {
   float leastConfidence = 0;
 };
 
-WordCharacters charactersOf(const tesseract::ResultIterator& word) {
+// Walked in the order recognised, as the words are (the result iterator's
+// reading order goes back to the start of its line at every step, quadratic
+// on a page of long lines).
+WordCharacters charactersOf(const tesseract::LTRResultIterator& word) {
   WordCharacters characters;
-  tesseract::ResultIterator character(word);
+  tesseract::LTRResultIterator character(word);
   do {
     const std::unique_ptr<char[]> text(character.GetUTF8Text(tesseract::RIL_SYMBOL));
     int left = 0, top = 0, right = 0, bottom = 0;
