@@ -299,8 +299,11 @@ bool partsColumns(const std::vector<Row>& rows, std::size_t first, std::size_t l
   if (table) return groundChanges || textColumns || farFromProse;
   // Side by side in most rows, yet in line in fewer than three fifths of them;
   // or text with anything beside it, further away than any table's cells are.
+  // Never a word space apart: a line whose comma was lost, under a title
+  // whose window buttons read as a word, is no two windows.
   const bool windows =
       2 * shared > std::max(left.lines, right.lines) && shared >= 2 &&
+      gutter.width() >= kHeightsOfAColumnGutter * height &&
       (5 * inLineWithEachOther < 3 * shared ||
        ((left.isText() || right.isText()) && gutter.width() >= kHeightsBetweenWindows * height));
   const bool sidebar = right.isTextColumn(height) && gutter.width() >= kHeightsOfASidebarGutter * height;
