@@ -187,6 +187,12 @@ def terminals(work):
         ("term-apt-policy", lambda: t(work, "term-apt-policy",
                                       shown("apt-cache policy libc6 xterm tmux"), 92, 28,
                                       ["-fn", "9x15", "-bg", "#300a24", "-fg", "#eeeeec"])),
+        ("term-uptime-id-openbox", lambda: t(work, "term-uptime-id-openbox",
+                                             shown("uptime") + "; " + shown("id root") + "; "
+                                             + shown("wc -l /etc/passwd /etc/group") + "; "
+                                             + shown("du -sh /usr/share/doc"), 80, 14,
+                                             DEJAVU + ["-fs", "11", "-bg", "white", "-fg", "black"],
+                                             openbox=True, title="status")),
         ("term-python-error", lambda: t(work, "term-python-error",
                                         shown("python3 -c 'import json; json.loads(\"{\\\"a\\\": 1,}\")'"),
                                         100, 24, LIBERATION + ["-fs", "13", "-bg", "white", "-fg", "black"],
@@ -418,6 +424,14 @@ def dialogs(work):
             "--filename", "/usr/share/common-licenses/BSD"],
             ["Licence"] + lines(open("/usr/share/common-licenses/BSD").read().split("\n"))[:20] + ["Cancel OK"],
             wait=4)),
+        ("gtk-entry-rename", lambda: dialog(work, "gtk-entry-rename", [
+            "zenity", "--entry", "--width", "420", "--title", "Rename file", "--text", "New name for \"draft-7.odt\":",
+            "--entry-text", "letter-to-landlord.odt"],
+            ["Rename file", "New name for \"draft-7.odt\":", "letter-to-landlord.odt", "Cancel OK"])),
+        ("athena-xmessage-openbox", lambda: dialog(work, "athena-xmessage-openbox", [
+            "xmessage", "-fn", "9x15", "-center", "-buttons", "Open,Later",
+            "3 new messages from Lena, Tom and Priya\nThe newest came at 10:42."],
+            ["xmessage", "3 new messages from Lena, Tom and Priya", "The newest came at 10:42.", "Open Later"])),
         ("athena-xmessage-long", lambda: dialog(work, "athena-xmessage-long", [
             "xmessage", "-fn", "9x15", "-center", "-buttons", "Retry,Skip,Cancel",
             "Could not copy 3 of 1,204 files to /media/backup:\n"
