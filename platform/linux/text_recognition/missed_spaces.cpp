@@ -1,26 +1,12 @@
 #include "platform/linux/text_recognition/missed_spaces.h"
 
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
-
-#include <cstdint>
+#include "platform/linux/text_recognition/word_choice.h"
 
 namespace mivo::platform {
 namespace {
 
 // A gap of this many twentieths of the word's height or more is a space.
 constexpr int kTwentiethsOfASpace = 11;
-
-bool isLetterOrDigit(const std::string& text) {
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-  const auto length = static_cast<std::int32_t>(text.size());
-  for (std::int32_t at = 0; at < length;) {
-    UChar32 c = 0;
-    U8_NEXT(bytes, at, length, c);
-    if (c >= 0 && u_isalnum(c)) return true;
-  }
-  return false;
-}
 
 }  // namespace
 
@@ -32,7 +18,7 @@ std::string withMissedSpaces(const std::vector<PlacedCharacter>& characters, int
       const PlacedCharacter& after = characters[i];
       const int gap = after.left - before.right;
       const bool apart = gap > 0 && 20 * gap >= kTwentiethsOfASpace * height;
-      if (apart && (isLetterOrDigit(before.text) || isLetterOrDigit(after.text))) text += ' ';
+      if (apart && (holdsALetterOrDigit(before.text) || holdsALetterOrDigit(after.text))) text += ' ';
     }
     text += characters[i].text;
   }

@@ -113,7 +113,7 @@ bool marks(const Shape& letter, const Shape& mark) {
   }
   if (middle2 > 2 * letter.bottom) return gap <= 1 && 2 * (middle2 - 2 * letter.bottom) <= height;
   return aDash(mark) ? gap <= kHeightsOfAWordGapBesideADash * height
-              : 2 * gap <= kHalfHeightsOfAWordGap * height;
+                     : 2 * gap <= kHalfHeightsOfAWordGap * height;
 }
 
 // Marks in a row, each at most twice its own width and a letter's stroke

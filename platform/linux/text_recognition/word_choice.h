@@ -19,23 +19,22 @@ struct ReadWord {
   float leastCharacterConfidence = 0;
 };
 
-// The words to keep: of two words on one place (sharing half the smaller
-// one's box), the surer one; and a word the recogniser is less than half sure
-// of, and of one of its characters too, only on a phrase with a sure word
-// (one it is at least half sure of, or of each of its characters all but
-// surely), the words of a
-// phrase following each other on their line at word spacing, or, if it is a
-// fifth sure or more and of letters and digits (mostly, or parted by single
+// The words to keep: of two words on one place (sharing half the smaller one's
+// box), the surer one; and a word the recogniser is less than half sure of, and
+// of one of its characters too, only on a phrase with a sure word (one it is at
+// least half sure of, or of each of its characters all but surely), the words
+// of a phrase following each other on their line at word spacing, or, if it is
+// a fifth sure or more and of letters and digits (mostly, or parted by single
 // marks: a version, a time), on the row of such a word at most 20 of their
 // heights away: what it reads in clock faces, icons and window buttons comes
 // alone or beside its like, and is mostly symbols beside text; a name or code
-// word it does not know stands beside words it knows, a table's cell, a
-// version or a price on their row. A sure brace vouches for its phrase as a
-// sure word does. A long word of letters and digits (a path, an address) is
-// kept alone, unsure, and vouches for its phrase; on the row of a sure word
-// it is kept however unsure (a process's name); so is a dash alone between
-// sure words of its row (a table's empty cell); a single letter alone on its
-// row (a window's icon) is dropped, however sure.
+// word it does not know stands beside words it knows, a table's cell, a version
+// or a price on their row. A sure brace vouches for its phrase as a sure word
+// does. A long word of letters and digits (a path, an address) is kept alone,
+// unsure, and vouches for its phrase; on the row of a sure word it is kept
+// however unsure (a process's name); so is a dash alone between sure words of
+// its row (a table's empty cell); a single letter alone on its row (a window's
+// icon) is dropped, however sure.
 std::vector<BoxedWord> sureWords(std::vector<ReadWord> words);
 
 // Mends the boxes of `words`, read in one go and in the order read: a word
