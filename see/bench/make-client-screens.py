@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Makes the benchmark's screens of real programs again: terminals with
-listings, tables and man pages, Athena and GTK dialogs and forms, under
+listings, tables and man pages, Athena, GTK and Tk dialogs and forms, under
 Openbox or without a window manager, each on an Xvfb server of its own and
 captured from the root window into pictures/NAME.png, with its true text in
 pictures/NAME.txt.
@@ -15,7 +15,7 @@ another machine (fonts, versions) needs its true text checked again by eye.
 Names of pictures, if given, limit the pictures made to them.
 
 Needs: xvfb openbox xterm tmux x11-apps x11-utils x11-xserver-utils zenity
-imagemagick man-db fonts-dejavu-core fonts-liberation2 xfonts-base."""
+imagemagick man-db fonts-dejavu-core fonts-liberation2 xfonts-base tk."""
 
 import os
 import shutil
@@ -464,6 +464,67 @@ def xedit_scene(work):
         + lines(text), cwd=folder, ground="#4a6a5a"))]
 
 
+def tcl_string(text):
+    return '"' + "".join("\\" + c if c in '\\"[]$' else c for c in text) + '"'
+
+
+def tk_windows(work):
+    """Tk's own widgets, which draw raised buttons and column headings with a
+    lit and a shadowed side, in a window of their own under Openbox."""
+    def tk(name, script, truth):
+        path = os.path.join(work, name + ".tcl")
+        with open(path, "w") as f:
+            f.write(script)
+        return dialog(work, name, ["wish", path], truth, size="1024x700")
+
+    fields = [("Full name", "Priya Raman", ""), ("Street and number", "14 Harbour Lane", "-width 32"),
+              ("Postcode", "BS1 4RN", "-width 10"), ("City", "Bristol", "")]
+    form = 'wm title . "Shipping address"\nwm geometry . +60+60\n'
+    for i, (label, value, width) in enumerate(fields):
+        form += (f"ttk::label .l{i} -text {tcl_string(label)}\nttk::entry .e{i} {width}\n"
+                 f".e{i} insert 0 {tcl_string(value)}\ngrid .l{i} .e{i} -sticky w -padx 8 -pady 4\n")
+    form += """ttk::checkbutton .c -text "Use as billing address too"
+.c state selected
+ttk::button .ok -text "Save address"
+ttk::button .no -text "Cancel"
+grid .c - -sticky w -padx 8 -pady 6
+grid .no .ok -padx 8 -pady 8 -sticky e
+"""
+    files = [("quarterly-report.pdf", "2.4 MB", "2026-11-30"), ("budget 2027.xlsx", "318 KB", "2026-12-02"),
+             ("team-photo.jpg", "5.1 MB", "2026-10-18"), ("notes.txt", "12 KB", "2026-12-09"),
+             ("contract_v3.docx", "96 KB", "2026-09-27"), ("backup.tar.gz", "1.2 GB", "2026-12-11")]
+    tree = """wm title . "Downloads"
+wm geometry . +40+40
+ttk::treeview .t -columns {size modified} -height 8
+.t heading #0 -text "Name"
+.t heading size -text "Size"
+.t heading modified -text "Modified"
+.t column #0 -width 220
+.t column size -width 90 -anchor e
+.t column modified -width 120
+""" + "".join(f".t insert {{}} end -text {tcl_string(n)} -values [list {tcl_string(s)} {tcl_string(m)}]\n"
+              for n, s, m in files) + """ttk::label .s -text "6 files, 1.2 GB free"
+pack .t -padx 6 -pady 6
+pack .s -anchor w -padx 8 -pady 4
+"""
+    code = ["static int parse_port(const char *text, int *port)", "{", "    char *end = NULL;",
+            "    long value = strtol(text, &end, 10);", "", "    if (end == text || *end != '\\0')",
+            "        return -1;  /* not a number */", "    if (value < 1 || value > 65535)",
+            "        return -2;  /* out of range */", "    *port = (int)value;", "    return 0;", "}"]
+    editor = ('wm title . "port.c - Editor"\nwm geometry . +50+50\n'
+              "text .t -width 60 -height 14 -font TkFixedFont\n"
+              + "".join(f".t insert end {tcl_string(line + chr(10))}\n" for line in code)
+              + "pack .t -padx 4 -pady 4\n")
+    return [
+        ("tk-form-address", lambda: tk("tk-form-address", form, ["Shipping address"] + [
+            f"{label} {value}" for label, value, _ in fields] + ["Use as billing address too",
+                                                               "Cancel Save address"])),
+        ("tk-tree-downloads", lambda: tk("tk-tree-downloads", tree, ["Downloads", "Name Size Modified"] + [
+            " ".join(f) for f in files] + ["6 files, 1.2 GB free"])),
+        ("tk-text-code", lambda: tk("tk-text-code", editor, ["port.c - Editor"] + lines(code))),
+    ]
+
+
 def main():
     wanted = set(sys.argv[1:])
     with tempfile.TemporaryDirectory() as work:
@@ -472,7 +533,7 @@ def main():
         with open(os.path.join(work, "tmux.conf"), "w") as f:
             f.write(TMUX_CONFIG)
         scenes = (terminals(work) + tables(work) + code_terminals(work) + two_terminals(work) + dialogs(work)
-                  + xedit_scene(work))
+                  + xedit_scene(work) + tk_windows(work))
         for name, make in scenes:
             if wanted and name not in wanted:
                 continue
