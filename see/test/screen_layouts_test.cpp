@@ -311,6 +311,43 @@ TEST(ScreenLayouts, TheSidesOfLightlyFramedFieldsAndButtonsGiveNoText) {
                                       "Keep history for 90 days", "Reset Cancel"}));
 }
 
+// A raised box as Tk and Motif draw it on a grey window: its top and left
+// sides lighter than the ground, its bottom and right darker.
+void addRaisedBox(std::vector<DrawnBox>& boxes, int x, int y, int width, int height) {
+  constexpr std::uint32_t kLit = 0xffffff;
+  constexpr std::uint32_t kShadow = 0x828282;
+  boxes.push_back({x, y, width, 1, true, kLit});
+  boxes.push_back({x, y, 1, height, true, kLit});
+  boxes.push_back({x, y + height - 1, width, 1, true, kShadow});
+  boxes.push_back({x + width - 1, y, 1, height, true, kShadow});
+}
+
+// The shadowed sides of raised buttons and of a list's column headings are
+// no longer than a rule and meet one only at their foot: left alone, each
+// read as a bar after the text it frames.
+TEST(ScreenLayouts, TheShadowedSidesOfRaisedButtonsAndHeadingsGiveNoText) {
+  std::vector<DrawnBox> boxes = {{20, 20, 600, 260, true, 0xd9d9d9}};
+  addRaisedBox(boxes, 40, 40, 200, 19);
+  addRaisedBox(boxes, 240, 40, 80, 19);
+  addRaisedBox(boxes, 320, 40, 110, 19);
+  addRaisedBox(boxes, 60, 200, 92, 27);
+  addRaisedBox(boxes, 300, 200, 112, 27);
+  EXPECT_EQ(readLayout(
+                {
+                    {"Name", 120, 54},
+                    {"Size", 265, 54},
+                    {"Modified", 350, 54},
+                    {"notes.txt", 50, 80},
+                    {"12 KB", 270, 80},
+                    {"2026-12-09", 330, 80},
+                    {"Cancel", 84, 218},
+                    {"Save address", 306, 218},
+                },
+                4, boxes),
+            (std::vector<std::string>{"Name Size Modified", "notes.txt 12 KB 2026-12-09",
+                                      "Cancel Save address"}));
+}
+
 TEST(ScreenLayouts, FileSizesAtATabStopStayOnTheirNamesLines) {
   const char* names[] = {"report-2026.pdf", "notes-march.txt", "photo-0412.jpg", "budget-q1.xlsx"};
   const char* sizes[] = {"1.2 MB", "14 KB", "3.4 MB", "88 KB"};

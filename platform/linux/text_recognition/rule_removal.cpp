@@ -21,10 +21,22 @@ constexpr int kLeastContrast = 20;
 // rule's end, past a round corner.
 constexpr int kShortestEdge = 10;
 constexpr int kCornerReach = 9;
+// The shadowed side of a raised box is a line one or two pixels thick.
+constexpr int kThickestShadow = 2;
 
 PixPointer checked(Pix* pix) {
   if (pix == nullptr) throw RecognitionError("the rules of the picture cannot be removed");
   return PixPointer(pix);
+}
+
+// Whether the pixel at `x`, `y` of `bits` is set; none outside it is.
+bool isSet(Pix* bits, int x, int y) {
+  return x >= 0 && y >= 0 && x < pixGetWidth(bits) && y < pixGetHeight(bits) &&
+         GET_DATA_BIT(pixGetData(bits) + y * pixGetWpl(bits), x) != 0;
+}
+
+int greyAt(Pix* grey, int x, int y) {
+  return static_cast<int>(GET_DATA_BYTE(pixGetData(grey) + y * pixGetWpl(grey), x));
 }
 
 // The marks of `grey`: its pixels darker than `ground` by kLeastContrast
@@ -89,17 +101,22 @@ void removeRules(Pix* grey) {
   const PixPointer rules = checked(pixOr(nullptr, across.get(), down.get()));
   // And the short edges that meet them at their ends, round corners too,
   // at both of their own ends: a field's sides between its long top and
-  // bottom, a tab's between its top and the rule under the tabs; not the
-  // stem of a letter that stands on an underline near its end. `along` is the
-  // brick of a long rule's pixels with a neighbour on both sides along it;
-  // `edge` that of the short edges' runs.
+  // bottom, a tab's between its top and the rule under the tabs; or, at one
+  // end, meet them anywhere along them where their other end meets a line
+  // lighter than the ground: the shadowed side of a raised button or of a
+  // column's heading, whose lit sides are drawn light. Not the stem of a
+  // letter that stands on an underline.
+  // `along` is the brick of a long rule's pixels with a neighbour on both
+  // sides along it; `edge` that of the short edges' runs.
   const auto addEdgesMeeting = [&](Pix* longRules, int alongWidth, int alongHeight, int edgeWidth,
                                    int edgeHeight) {
     const PixPointer inner = erodedByBrick(longRules, alongWidth, alongHeight);
     const PixPointer ends = checked(pixSubtract(nullptr, longRules, inner.get()));
     const PixPointer corners = dilatedByBrick(ends.get(), kCornerReach, kCornerReach);
     const PixPointer edges = openedByBrick(marks.get(), edgeWidth, edgeHeight);
-    const PixPointer seeds = checked(pixAnd(nullptr, edges.get(), corners.get()));
+    const PixPointer touching = dilatedByBrick(longRules, 3, 3);
+    const PixPointer near = checked(pixOr(nullptr, corners.get(), touching.get()));
+    const PixPointer seeds = checked(pixAnd(nullptr, edges.get(), near.get()));
     const PixPointer met = checked(pixSeedfillBinary(nullptr, seeds.get(), edges.get(), 8));
     const bool upright = edgeHeight > edgeWidth;
     for (const DarkShape& edge : connectedPieces(met.get(), 8)) {
@@ -115,7 +132,43 @@ void removeRules(Pix* grey) {
         pixZero(there.get(), &empty);
         return !empty;
       };
-      if (meetsAt(0) && meetsAt(length - reach)) {
+      // Whether a pixel next to the edge's end, its first or its last pixel
+      // along its length, is one that `touches`.
+      const auto endTouches = [&](bool atStart, const auto& touches) {
+        const int across = upright ? edge.width : edge.height;
+        for (int i = 0; i < across; ++i) {
+          const int x = upright ? i : (atStart ? 0 : edge.width - 1);
+          const int y = upright ? (atStart ? 0 : edge.height - 1) : i;
+          if (!isSet(edge.pixels.get(), x, y)) continue;
+          for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+              const int nearX = edge.x + x + dx;
+              const int nearY = edge.y + y + dy;
+              if (nearX >= 0 && nearY >= 0 && nearX < pixGetWidth(grey) && nearY < pixGetHeight(grey) &&
+                  !isSet(edge.pixels.get(), x + dx, y + dy) &&
+                  touches(nearX, nearY)) {
+                return true;
+              }
+            }
+          }
+        }
+        return false;
+      };
+      const auto onRule = [&](int x, int y) { return isSet(longRules, x, y); };
+      // Lighter than the ground at the edge's middle: at its corners, the lit
+      // sides make the ground as light as they are.
+      const int middleGround = upright ? greyAt(ground.get(), edge.x, edge.y + edge.height / 2)
+                                       : greyAt(ground.get(), edge.x + edge.width / 2, edge.y);
+      const auto lit = [&](int x, int y) {
+        return greyAt(grey, x, y) >= middleGround + kLeastContrast;
+      };
+      const bool cornerAtStart = meetsAt(0);
+      const bool cornerAtEnd = meetsAt(length - reach);
+      const bool startMeets = cornerAtStart || endTouches(true, onRule);
+      const bool endMeets = cornerAtEnd || endTouches(false, onRule);
+      const bool thin = (upright ? edge.width : edge.height) <= kThickestShadow;
+      if ((cornerAtStart && cornerAtEnd) ||
+          (thin && ((startMeets && endTouches(false, lit)) || (endMeets && endTouches(true, lit))))) {
         pixRasterop(rules.get(), edge.x, edge.y, edge.width, edge.height, PIX_SRC | PIX_DST,
                     edge.pixels.get(), 0, 0);
       }
