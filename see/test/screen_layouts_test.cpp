@@ -498,6 +498,16 @@ TEST(ScreenLayouts, AnAddressReadSurelyLetterByLetterIsKept) {
               testing::Contains(testing::MatchesRegex("^http://www ?\\.apache\\.org/licenses/$")));
 }
 
+// A brace alone on its line, as C and shell functions set them, holds no
+// letter, and was dropped with what frames, rules and icons leave.
+TEST(ScreenLayouts, ABraceAloneOnItsLineIsKept) {
+  for (const char* picture : {"tk-text-code", "code-shell-6x13"}) {
+    SCOPED_TRACE(picture);
+    EXPECT_THAT(readPicture(std::string(MIVO_BENCH_PICTURES) + "/" + picture + ".png"),
+                testing::Contains(testing::MatchesRegex("^[{}]$")));
+  }
+}
+
 // Two terminals side by side on a dark desktop, their lines in line as a
 // table's are: the desktop between them parts them.
 TEST(ScreenLayouts, TwoWindowsSideBySideWithLinesInLineAreReadOneAfterTheOther) {
