@@ -30,7 +30,7 @@ OUT = os.path.join(HERE, "pictures")
 TRUTH_SCRIPT = r"""
 <script>
 window.addEventListener('load', () => {
-  const W = innerWidth, H = innerHeight, words = [];
+  const W = SCREEN_WIDTH, H = SCREEN_HEIGHT, words = [];
   const visible = (el) => {
     for (; el && el.nodeType === 1; el = el.parentElement) {
       const s = getComputedStyle(el);
@@ -191,10 +191,14 @@ DOC_PAGES = [
 ]
 
 
-def with_truth_script(page):
-    """The page with the script before the end of its body, or at its end."""
+def with_truth_script(page, width, height):
+    """The page with the script before the end of its body, or at its end.
+    The script is given the screenshot's size: without a screenshot taken,
+    headless Chromium makes the page's window lower than it is asked to, and
+    the words at the foot of the screen would be left out of its text."""
+    script = TRUTH_SCRIPT.replace("SCREEN_WIDTH", str(width)).replace("SCREEN_HEIGHT", str(height))
     at = page.lower().rfind("</body>")
-    return page + TRUTH_SCRIPT if at < 0 else page[:at] + TRUTH_SCRIPT + page[at:]
+    return page + script if at < 0 else page[:at] + script + page[at:]
 
 
 def draw(name, source_html, width, height, folder):
@@ -204,7 +208,7 @@ def draw(name, source_html, width, height, folder):
     with open(plain, "w", encoding="utf-8") as f:
         f.write(source_html)
     with open(scripted, "w", encoding="utf-8") as f:
-        f.write(with_truth_script(source_html))
+        f.write(with_truth_script(source_html, width, height))
     size = f"--window-size={width},{height}"
     subprocess.run(CHROMIUM + [size, "--screenshot=" + os.path.join(OUT, name + ".png"), "file://" + plain],
                    check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
