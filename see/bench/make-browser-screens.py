@@ -7,9 +7,9 @@ placeholders and light hints, an invoice), drawn by headless Chromium
 The true text (pictures/NAME.txt) comes from Chromium's own layout of the same
 page at the same size: a script added to a copy of the page finds the box of
 every word on the screen, words whose boxes share a row make one line (the
-cells of a table's row too), lines from top to bottom. Words that touch are
-one word; placeholders of empty fields count as their text. The pages have
-one column, so that order is the order a person reads them. A page that draws
+cells of a table's row too), lines from top to bottom; on a page with a
+header and a sidebar, area by area, as a person reads them. Words that touch
+are one word; placeholders of empty fields count as their text. A page that draws
 differently on another machine (fonts, versions) needs its true text checked
 again by eye.
 
@@ -68,27 +68,37 @@ window.addEventListener('load', () => {
     const r = input.getBoundingClientRect();
     add(input.value, r);
   }
-  // Characters into words, words into rows.
-  words.sort((a, b) => a.top - b.top || a.left - b.left);
-  const rows = [];
-  for (const w of words) {
-    const h = w.bottom - w.top;
-    let row = rows.find((r) => Math.min(r.bottom, w.bottom) - Math.max(r.top, w.top) > 0.5 * Math.min(h, r.bottom - r.top));
-    if (!row) { row = {top: w.top, bottom: w.bottom, items: []}; rows.push(row); }
-    row.top = Math.min(row.top, w.top); row.bottom = Math.max(row.bottom, w.bottom);
-    row.items.push(w);
-  }
-  rows.sort((a, b) => a.top - b.top);
-  const lines = rows.map((row) => {
-    row.items.sort((a, b) => a.left - b.left);
-    let line = '', last = null;
-    for (const w of row.items) {
-      const size = w.bottom - w.top;
-      if (last && w.left - last.right > 0.12 * size) line += ' ';
-      line += w.text; last = w;
+  // Characters into words, words into rows, area by area: each area of the
+  // screen (a page's header, its sidebar, its article) is read whole before
+  // the next; a character belongs to the first area that holds its middle.
+  const areas = SCREEN_AREAS, lines = [];
+  const inside = (a, w) => {
+    const x = (w.left + w.right) / 2, y = (w.top + w.bottom) / 2;
+    return x >= a.left && x < a.right && y >= a.top && y < a.bottom;
+  };
+  for (const area of areas) {
+    const own = words.filter((w) => areas.find((a) => inside(a, w)) === area);
+    own.sort((a, b) => a.top - b.top || a.left - b.left);
+    const rows = [];
+    for (const w of own) {
+      const h = w.bottom - w.top;
+      let row = rows.find((r) => Math.min(r.bottom, w.bottom) - Math.max(r.top, w.top) > 0.5 * Math.min(h, r.bottom - r.top));
+      if (!row) { row = {top: w.top, bottom: w.bottom, items: []}; rows.push(row); }
+      row.top = Math.min(row.top, w.top); row.bottom = Math.max(row.bottom, w.bottom);
+      row.items.push(w);
     }
-    return line;
-  });
+    rows.sort((a, b) => a.top - b.top);
+    for (const row of rows) {
+      row.items.sort((a, b) => a.left - b.left);
+      let line = '', last = null;
+      for (const w of row.items) {
+        const size = w.bottom - w.top;
+        if (last && w.left - last.right > 0.12 * size) line += ' ';
+        line += w.text; last = w;
+      }
+      lines.push(line);
+    }
+  }
   const out = document.createElement('pre');
   out.id = 'mivo-truth'; out.style.display = 'none';
   out.textContent = '\n' + lines.join('\n') + '\n';
@@ -182,33 +192,46 @@ def own_pages():
             ("web-invoice-table", 1280, 800, invoice)]
 
 
+# Pages of /usr/share/doc: (name, path, width, height, areas read one after
+# the other, as (top, bottom, left, right), for pages with a header and a
+# sidebar beside their article).
 DOC_PAGES = [
-    ("doc-users-and-groups", "/usr/share/doc/base-passwd/users-and-groups.html", 1280, 900),
-    ("doc-libffi-introduction", "/usr/share/doc/libffi8/html/Introduction.html", 1280, 800),
-    ("doc-libffi-index", "/usr/share/doc/libffi8/html/index.html", 1280, 800),
-    ("doc-xterm-faq", "/usr/share/doc/xterm/xterm.faq.html", 1280, 900),
-    ("doc-libffi-the-basics", "/usr/share/doc/libffi8/html/The-Basics.html", 1280, 800),
+    ("doc-users-and-groups", "/usr/share/doc/base-passwd/users-and-groups.html", 1280, 900, None),
+    ("doc-libffi-introduction", "/usr/share/doc/libffi8/html/Introduction.html", 1280, 800, None),
+    ("doc-libffi-index", "/usr/share/doc/libffi8/html/index.html", 1280, 800, None),
+    ("doc-xterm-faq", "/usr/share/doc/xterm/xterm.faq.html", 1280, 900, None),
+    ("doc-libffi-the-basics", "/usr/share/doc/libffi8/html/The-Basics.html", 1280, 800, None),
+    ("doc-python-policy", "/usr/share/doc/python3/python-policy.html", 1280, 800,
+     [(0, 40, 0, 1280), (40, 800, 0, 240), (40, 800, 240, 1280)]),
+    ("doc-underscore", "/usr/share/doc/libjs-underscore/index.html", 1280, 800,
+     [(0, 800, 0, 260), (0, 800, 260, 1280)]),
+    ("doc-zlib-how", "/usr/share/doc/zlib1g-dev/examples/zlib_how.html", 1280, 800, None),
 ]
 
 
-def with_truth_script(page, width, height):
+def with_truth_script(page, width, height, areas):
     """The page with the script before the end of its body, or at its end.
     The script is given the screenshot's size: without a screenshot taken,
     headless Chromium makes the page's window lower than it is asked to, and
-    the words at the foot of the screen would be left out of its text."""
-    script = TRUTH_SCRIPT.replace("SCREEN_WIDTH", str(width)).replace("SCREEN_HEIGHT", str(height))
+    the words at the foot of the screen would be left out of its text. And it
+    is given the areas read one after the other, (top, bottom, left, right),
+    the whole screen where none are."""
+    areas = areas or [(0, height, 0, width)]
+    listed = ",".join(f"{{top:{t},bottom:{b},left:{l},right:{r}}}" for t, b, l, r in areas)
+    script = (TRUTH_SCRIPT.replace("SCREEN_WIDTH", str(width)).replace("SCREEN_HEIGHT", str(height))
+              .replace("SCREEN_AREAS", f"[{listed}]"))
     at = page.lower().rfind("</body>")
     return page + script if at < 0 else page[:at] + script + page[at:]
 
 
-def draw(name, source_html, width, height, folder):
+def draw(name, source_html, width, height, folder, areas=None):
     """Writes pictures/NAME.png and NAME.txt for a page given as text."""
     plain = os.path.join(folder, name + ".html")
     scripted = os.path.join(folder, name + "-truth.html")
     with open(plain, "w", encoding="utf-8") as f:
         f.write(source_html)
     with open(scripted, "w", encoding="utf-8") as f:
-        f.write(with_truth_script(source_html, width, height))
+        f.write(with_truth_script(source_html, width, height, areas))
     size = f"--window-size={width},{height}"
     subprocess.run(CHROMIUM + [size, "--screenshot=" + os.path.join(OUT, name + ".png"), "file://" + plain],
                    check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -230,14 +253,14 @@ def main():
             if not wanted or name in wanted:
                 page = f"<!doctype html><meta charset='utf-8'><body>{body}</body>"
                 draw(name, page, width, height, folder)
-        for name, path, width, height in DOC_PAGES:
+        for name, path, width, height, areas in DOC_PAGES:
             if wanted and name not in wanted:
                 continue
             with open(path, encoding="utf-8", errors="replace") as f:
                 page = f.read()
             # Its style sheets and pictures from beside the original.
             base = f"<base href='file://{os.path.dirname(path)}/'>"
-            draw(name, base + page, width, height, folder)
+            draw(name, base + page, width, height, folder, areas)
 
 
 if __name__ == "__main__":
