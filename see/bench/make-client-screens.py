@@ -1,9 +1,9 @@
 #!/usr/bin/python3
 """Makes the benchmark's screens of real programs again: terminals with
-listings, tables and man pages, Athena, GTK and Tk dialogs and forms, under
-Openbox or without a window manager, each on an Xvfb server of its own and
-captured from the root window into pictures/NAME.png, with its true text in
-pictures/NAME.txt.
+listings, tables and man pages, Athena, GTK and Tk dialogs and forms, a Qt
+editor, under Openbox or without a window manager, each on an Xvfb server of
+its own and captured from the root window into pictures/NAME.png, with its
+true text in pictures/NAME.txt.
 
 The true text of a terminal is what tmux, running inside the xterm, holds on
 its screen (`capture-pane`), so it is exact whatever the command printed on
@@ -15,7 +15,7 @@ another machine (fonts, versions) needs its true text checked again by eye.
 Names of pictures, if given, limit the pictures made to them.
 
 Needs: xvfb openbox xterm tmux x11-apps x11-utils x11-xserver-utils zenity
-imagemagick man-db fonts-dejavu-core fonts-liberation2 xfonts-base tk."""
+imagemagick man-db fonts-dejavu-core fonts-liberation2 xfonts-base tk featherpad."""
 
 import os
 import shutil
@@ -525,6 +525,31 @@ pack .s -anchor w -padx 8 -pady 4
     ]
 
 
+def qt_editor(work):
+    """FeatherPad, a Qt editor, on a note in /tmp/notes (its path is the
+    window's title), its window filling most of the desktop."""
+    text = ["Trip to Lisbon, 14-18 May", "", "Flight TP 1331 leaves at 07:45 from gate B12.",
+            "Hotel: Rua das Flores 27, check-in after 15:00.", "Booking code: QX7-4412-LIS", "",
+            "To pack:", "- adapter (type F)", "- sunscreen and hat", "- printed tickets for the tram 28",
+            "", "Budget: 640 EUR, dinner with Marta on Friday."]
+
+    def make():
+        folder = "/tmp/notes"
+        os.makedirs(folder, exist_ok=True)
+        with open(os.path.join(folder, "lisbon.txt"), "w") as f:
+            f.write("\n".join(text) + "\n")
+        home = os.path.join(work, "featherpad-home")
+        os.makedirs(home, exist_ok=True)
+        # As root, FeatherPad shows a bar saying so above its search field.
+        root = ["Root Instance"] if os.geteuid() == 0 else []
+        return dialog(work, "qt-featherpad-notes", ["env", "HOME=" + home, "featherpad", "lisbon.txt"],
+                      ["/tmp/notes/lisbon.txt", "File Edit Options Search Help", "lisbon.txt"] + lines(text)
+                      + root + ["Search...", "Encoding: UTF-8 Lines: 13 Sel. Chars: 0 Words:"],
+                      size="1024x700", cwd=folder, wait=5)
+
+    return [("qt-featherpad-notes", make)]
+
+
 def main():
     wanted = set(sys.argv[1:])
     with tempfile.TemporaryDirectory() as work:
@@ -533,7 +558,7 @@ def main():
         with open(os.path.join(work, "tmux.conf"), "w") as f:
             f.write(TMUX_CONFIG)
         scenes = (terminals(work) + tables(work) + code_terminals(work) + two_terminals(work) + dialogs(work)
-                  + xedit_scene(work) + tk_windows(work))
+                  + xedit_scene(work) + tk_windows(work) + qt_editor(work))
         for name, make in scenes:
             if wanted and name not in wanted:
                 continue
