@@ -508,6 +508,15 @@ TEST(ScreenLayouts, ABraceAloneOnItsLineIsKept) {
   }
 }
 
+// A Qt editor whose window fills most of a dark desktop, under Openbox: the
+// desktop, too little of its box to be turned as a whole, was one shape with
+// the window's title bar, and the bar, turned with the desktop beside it on
+// its rows, stayed grey around its shadowed title, which was not read.
+TEST(ScreenLayouts, TheTitleOfAWindowThatFillsMostOfADarkDesktopIsRead) {
+  EXPECT_THAT(readPicture(std::string(MIVO_BENCH_PICTURES) + "/qt-featherpad-notes.png"),
+              testing::Contains(testing::HasSubstr("/tmp/notes/lisbon.txt")));
+}
+
 // Two terminals side by side on a dark desktop, their lines in line as a
 // table's are: the desktop between them parts them.
 TEST(ScreenLayouts, TwoWindowsSideBySideWithLinesInLineAreReadOneAfterTheOther) {

@@ -1,6 +1,7 @@
 #include "platform/linux/text_recognition/ground_levelling.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <vector>
@@ -26,6 +27,9 @@ constexpr int kGroundReach = 15;
 // selected row, a coloured button. Light grey text on white, at a contrast
 // of 2:1, is lighter.
 constexpr int kMidTone = 184;
+// A ground's mean this much darker than most of its pixels is pulled down by
+// another tone among them.
+constexpr int kOtherTone = 10;
 // Light letters on a ground take at least one pixel in this many of the
 // ground's own.
 constexpr int kLightLetterShare = 30;
@@ -159,37 +163,65 @@ PixPointer areaToTurn(const DarkShape& ground, const std::vector<DarkShape>& sha
   return area;
 }
 
-// The mean grey of the ground's own pixels, rounded as Leptonica's mean in
-// single precision of the exact sum is. The words of the ground's pixels that
-// hold none of them are passed over.
-int groundGrey(Pix* grey, const DarkShape& ground) {
+// How many of the ground's own pixels are of each grey. The words of the
+// ground's pixels that hold none of them are passed over.
+using GreyCounts = std::array<std::uint64_t, 256>;
+GreyCounts greysOf(Pix* grey, const DarkShape& ground) {
   const l_uint32* const greyRows = pixGetData(grey);
   const int greyWords = pixGetWpl(grey);
   const l_uint32* const ownRows = pixGetData(ground.pixels.get());
   const int ownWords = pixGetWpl(ground.pixels.get());
-  std::uint64_t sum = 0;
-  std::uint64_t count = 0;
+  GreyCounts counts{};
   for (int y = 0; y < ground.height; ++y) {
     const l_uint32* const greyRow = greyRows + (ground.y + y) * greyWords;
     const l_uint32* const ownRow = ownRows + y * ownWords;
     for (int word = 0; word < ownWords; ++word) {
       if (ownRow[word] == 0) continue;
       for (int x = 32 * word; x < std::min(32 * word + 32, ground.width); ++x) {
-        if (!GET_DATA_BIT(ownRow, x)) continue;
-        sum += GET_DATA_BYTE(greyRow, ground.x + x);
-        ++count;
+        if (GET_DATA_BIT(ownRow, x)) ++counts[GET_DATA_BYTE(greyRow, ground.x + x)];
       }
     }
+  }
+  return counts;
+}
+
+// The ground's grey: the mean of its pixels, rounded as Leptonica's mean in
+// single precision of the exact sum is.
+int meanGrey(const GreyCounts& counts) {
+  std::uint64_t sum = 0;
+  std::uint64_t count = 0;
+  for (int level = 0; level < 256; ++level) {
+    sum += counts[level] * static_cast<std::uint64_t>(level);
+    count += counts[level];
   }
   if (count == 0) throw RecognitionError("the picture cannot be levelled");
   const auto mean = static_cast<l_float32>(static_cast<double>(sum) / static_cast<double>(count));
   return static_cast<int>(mean + 0.5f);
 }
 
+// A mid-tone ground's grey: the median of its pixels where it is lighter than
+// their mean by more than kOtherTone. A dark desktop not turned as a whole
+// (a window fills most of it) is one shape with the title bar of the window,
+// and a bar's row holds the desktop's pixels on both sides of the window,
+// which pull the mean far below the bar's own grey: stretched by it, the bar
+// stays grey.
+int midToneGrey(const GreyCounts& counts) {
+  const int mean = meanGrey(counts);
+  std::uint64_t count = 0;
+  for (const std::uint64_t n : counts) count += n;
+  std::uint64_t below = 0;
+  for (int level = 0; level < 256; ++level) {
+    below += counts[level];
+    if (2 * below >= count) return level - mean > kOtherTone ? level : mean;
+  }
+  return mean;
+}
 
-// Turns the grounds among `shapes` of `grey`, those that `turns` chooses.
+// Turns the grounds among `shapes` of `grey`, those that `turns` chooses,
+// each stretched by its grey as `greyOf` tells it.
 template <typename Turns>
-void levelGroundsOf(Pix* grey, const std::vector<DarkShape>& shapes, Turns turns) {
+void levelGroundsOf(Pix* grey, const std::vector<DarkShape>& shapes, Turns turns,
+                    int (*greyOf)(const GreyCounts&)) {
   // What has been turned already, so that a ground inside another one's
   // letters is not turned back.
   const PixPointer turned(pixCreate(pixGetWidth(grey), pixGetHeight(grey), 1));
@@ -203,7 +235,7 @@ void levelGroundsOf(Pix* grey, const std::vector<DarkShape>& shapes, Turns turns
     if (area == nullptr || !turns(shape, area.get())) return;
     // Inverted, the ground becomes this light; it is stretched to white and
     // what is written on it keeps its darkness.
-    const int light = std::max(1, 255 - groundGrey(grey, shape));
+    const int light = std::max(1, 255 - greyOf(greysOf(grey, shape)));
     const l_uint32* const areaRows = pixGetData(area.get());
     const int areaWords = pixGetWpl(area.get());
     for (int y = 0; y < shape.height; ++y) {
@@ -272,11 +304,11 @@ bool holdsLightLetters(const DarkShape& ground, Pix* area) {
 
 void levelGrounds(Pix* grey) {
   // Dark grounds, whatever is written on them.
-  levelGroundsOf(grey, darkShapesOf(grey), [](const DarkShape&, Pix*) { return true; });
+  levelGroundsOf(grey, darkShapesOf(grey), [](const DarkShape&, Pix*) { return true; }, meanGrey);
   // Then mid-tone ones, a title bar's or a coloured button's, only where what
   // they hold is lighter than they are: dark text on them is one shape with
   // them, and holds no light letters.
-  levelGroundsOf(grey, darkShapesOf(grey, kMidTone), holdsLightLetters);
+  levelGroundsOf(grey, darkShapesOf(grey, kMidTone), holdsLightLetters, midToneGrey);
 }
 
 void whitenGrounds(Pix* grey) {
