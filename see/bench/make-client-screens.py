@@ -385,6 +385,9 @@ def dialogs(work):
     invoice = [("Hosting, March", "1", "24.00", "24.00"), ("Domain renewal", "2", "12.50", "25.00"),
                ("Support hours", "6", "45.00", "270.00"), ("Backup storage 500 GB", "1", "9.90", "9.90")]
     forms_fields = ["Full name", "Email address", "Phone", "Street and number", "Postcode"]
+    backups = [("2026-12-01", "41.2 GB", "full"), ("2026-12-05", "2.3 GB", "incremental"),
+               ("2026-12-08", "1.9 GB", "incremental"), ("2026-12-11", "3.0 GB", "incremental")]
+    dark = ["env", "GTK_THEME=Adwaita:dark"]
     return [
         ("gtk-list-files", lambda: dialog(work, "gtk-list-files", z + [
             "--height", "360", "--list", "--title", "Choose a file to send", "--text", "Files in Documents",
@@ -428,6 +431,17 @@ def dialogs(work):
             "zenity", "--entry", "--width", "420", "--title", "Rename file", "--text", "New name for \"draft-7.odt\":",
             "--entry-text", "letter-to-landlord.odt"],
             ["Rename file", "New name for \"draft-7.odt\":", "letter-to-landlord.odt", "Cancel OK"])),
+        ("gtk-dark-list", lambda: dialog(work, "gtk-dark-list", dark + z + [
+            "--height", "330", "--list", "--title", "Pick a backup", "--text", "Backups on the external disk",
+            "--column", "Date", "--column", "Size", "--column", "Kind"] + [c for b in backups for c in b],
+            ["Pick a backup", "Backups on the external disk", "Date Size Kind"] + [" ".join(b) for b in backups]
+            + ["Cancel OK"])),
+        ("gtk-dark-question", lambda: dialog(work, "gtk-dark-question", dark + [
+            "zenity", "--question", "--title", "Empty the bin?",
+            "--text", "17 files in the bin will be deleted for ever.\nThis cannot be undone.",
+            "--ok-label", "Empty bin", "--cancel-label", "Keep them"],
+            ["Empty the bin?", "17 files in the bin will be deleted for ever.", "This cannot be undone.",
+             "Keep them Empty bin"])),
         ("athena-xmessage-openbox", lambda: dialog(work, "athena-xmessage-openbox", [
             "xmessage", "-fn", "9x15", "-center", "-buttons", "Open,Later",
             "3 new messages from Lena, Tom and Priya\nThe newest came at 10:42."],
