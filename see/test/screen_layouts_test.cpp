@@ -517,6 +517,16 @@ TEST(ScreenLayouts, TheTitleOfAWindowThatFillsMostOfADarkDesktopIsRead) {
               testing::Contains(testing::HasSubstr("/tmp/notes/lisbon.txt")));
 }
 
+// The recogniser reads the wide space after a word, in a man page or a
+// list's column, as an underscore or two a pixel wide on the word's last
+// letter: "to_ search", "2.3 GB__ incremental".
+TEST(ScreenLayouts, AWideSpaceAfterAWordGivesNoUnderscore) {
+  EXPECT_THAT(readPicture(std::string(MIVO_BENCH_PICTURES) + "/term-man-less-dark.png"),
+              testing::Contains("tioned. The target line is the line specified by any command to search"));
+  EXPECT_THAT(readPicture(std::string(MIVO_BENCH_PICTURES) + "/gtk-dark-list.png"),
+              testing::Contains("2026-12-05 2.3 GB incremental"));
+}
+
 // Two terminals side by side on a dark desktop, their lines in line as a
 // table's are: the desktop between them parts them.
 TEST(ScreenLayouts, TwoWindowsSideBySideWithLinesInLineAreReadOneAfterTheOther) {

@@ -32,6 +32,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <limits>
+#include <string_view>
 
 #include "platform/linux/text_recognition/frame_removal.h"
 #include "platform/linux/text_recognition/grey_range.h"
@@ -108,9 +109,16 @@ struct WordCharacters {
   float leastConfidence = 0;
 };
 
+// An underscore is as wide as a letter: one a sliver of a pixel or two
+// wide, on the edge of the letter before it, is the recogniser's reading of
+// the wide space after a word ("GB__ incremental", "to_ search").
+bool aSliverOfAnUnderscore(std::string_view text, int left, int top, int right, int bottom) {
+  return text == "_" && 4 * (right - left) < bottom - top;
+}
+
 // Walked in the order recognised, as the words are (the result iterator's
 // reading order goes back to the start of its line at every step, quadratic
-// on a page of long lines).
+// on a page of long lines). Slivers of underscores are left out.
 WordCharacters charactersOf(const tesseract::LTRResultIterator& word) {
   WordCharacters characters;
   tesseract::LTRResultIterator character(word);
@@ -120,6 +128,7 @@ WordCharacters charactersOf(const tesseract::LTRResultIterator& word) {
     if (text == nullptr || !character.BoundingBox(tesseract::RIL_SYMBOL, &left, &top, &right, &bottom)) {
       return {};
     }
+    if (aSliverOfAnUnderscore(text.get(), left, top, right, bottom)) continue;
     const float confidence = character.Confidence(tesseract::RIL_SYMBOL);
     characters.leastConfidence =
         characters.placed.empty() ? confidence : std::min(characters.leastConfidence, confidence);
