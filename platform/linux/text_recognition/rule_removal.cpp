@@ -164,11 +164,10 @@ void removeRules(Pix* grey) {
       };
       const bool cornerAtStart = meetsAt(0);
       const bool cornerAtEnd = meetsAt(length - reach);
-      const bool startMeets = cornerAtStart || endTouches(true, onRule);
-      const bool endMeets = cornerAtEnd || endTouches(false, onRule);
-      const bool thin = (upright ? edge.width : edge.height) <= kThickestShadow;
-      if ((cornerAtStart && cornerAtEnd) ||
-          (thin && ((startMeets && endTouches(false, lit)) || (endMeets && endTouches(true, lit))))) {
+      const bool shadow = (upright ? edge.width : edge.height) <= kThickestShadow &&
+                          (((cornerAtStart || endTouches(true, onRule)) && endTouches(false, lit)) ||
+                           ((cornerAtEnd || endTouches(false, onRule)) && endTouches(true, lit)));
+      if ((cornerAtStart && cornerAtEnd) || shadow) {
         pixRasterop(rules.get(), edge.x, edge.y, edge.width, edge.height, PIX_SRC | PIX_DST,
                     edge.pixels.get(), 0, 0);
       }
