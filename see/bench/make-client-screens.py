@@ -14,7 +14,7 @@ another machine (fonts, versions) needs its true text checked again by eye.
 
 Names of pictures, if given, limit the pictures made to them.
 
-Needs: xvfb openbox xterm tmux x11-apps x11-utils x11-xserver-utils zenity
+Needs: xvfb openbox xterm tmux vim x11-apps x11-utils x11-xserver-utils zenity
 imagemagick man-db fonts-dejavu-core fonts-liberation2 xfonts-base tk featherpad."""
 
 import os
@@ -193,6 +193,16 @@ def terminals(work):
                                              + shown("du -sh /usr/share/doc"), 80, 14,
                                              DEJAVU + ["-fs", "11", "-bg", "white", "-fg", "black"],
                                              openbox=True, title="status")),
+        ("term-vim-string-h", lambda: t(work, "term-vim-string-h",
+                                        "vim -u NONE -N -R -c 'set number' '+call cursor(60,1)' -c 'normal! zt' "
+                                        "/usr/include/string.h", 96, 34,
+                                        DEJAVU + ["-fs", "11", "-bg", "white", "-fg", "black"], openbox=True,
+                                        title="string.h (/usr/include) - VIM")),
+        ("term-vim-syntax-dark", lambda: t(work, "term-vim-syntax-dark",
+                                           "vim -u NONE -N -R -c 'syntax on' -c 'set background=dark' "
+                                           "-c 'set number' '+call cursor(100,1)' -c 'normal! zt' "
+                                           "/usr/include/stdlib.h", 96, 34,
+                                           LIBERATION + ["-fs", "11", "-bg", "#1c1c1c", "-fg", "#d0d0d0"])),
         ("term-python-error", lambda: t(work, "term-python-error",
                                         shown("python3 -c 'import json; json.loads(\"{\\\"a\\\": 1,}\")'"),
                                         100, 24, LIBERATION + ["-fs", "13", "-bg", "white", "-fg", "black"],
