@@ -101,6 +101,11 @@ TEST(VisualLines, PutsWordsTogetherAsAPersonReadsThem) {
         word("changes", 56, 120, 12), word("12", 10, 24, 52), word("return", 60, 110, 50),
         word("due;", 116, 150, 49)},
        {"Save changes Delivered Archive", "12 return due;"}},
+      {"a name the recogniser parted at its underscores is one word again, a word after an "
+       "underscore a cell away is not",
+       {word("__", 10, 27, 10), word("THROW", 30, 74, 10), word("__nonnull", 84, 150, 10),
+        word("((1));", 160, 200, 10), word("a", 10, 18, 40), word("_", 34, 46, 40), word("b", 58, 66, 40)},
+       {"__THROW __nonnull ((1));", "a _ b"}},
       {"lines side by side that are not in line are two windows, left first",
        {word("mail", 10, 40, 0), word("from", 46, 80, 0), word("Ann", 86, 110, 0),
         word("Save", 300, 340, 8), word("the", 346, 370, 8), word("draft?", 376, 420, 8),

@@ -87,6 +87,17 @@ bool atWordSpacing(const Box& a, const Box& b) {
 
 Box boxOf(const BoxedWord& word) { return {word.left, word.top, word.right, word.bottom}; }
 
+// Whether `after` is of one name with `before`, which the recogniser parted at
+// an underscore ("__THROW" read as "__" and "THROW"): one ends or the other
+// begins with one, and they stand closer than a third of the higher one's
+// height, where a monospaced font's space is more than half of it.
+bool partedAtAnUnderscore(const std::string& before, const Box& beforeBox, const std::string& after,
+                          const Box& afterBox) {
+  const int gap = afterBox.left - beforeBox.right;
+  return !before.empty() && !after.empty() && (before.back() == '_' || after.front() == '_') &&
+         3 * gap < std::max(beforeBox.height(), afterBox.height());
+}
+
 std::vector<Phrase> phrasesOf(std::vector<BoxedWord> words) {
   std::stable_sort(words.begin(), words.end(),
                    [](const BoxedWord& a, const BoxedWord& b) { return a.left < b.left; });
@@ -104,7 +115,8 @@ std::vector<Phrase> phrasesOf(std::vector<BoxedWord> words) {
       phrases.push_back({std::move(word.text), box, 1, box, {box.bottom}});
       continue;
     }
-    best->text += ' ' + word.text;
+    if (!partedAtAnUnderscore(best->text, best->last, word.text, box)) best->text += ' ';
+    best->text += word.text;
     best->box = joined(best->box, box);
     best->last = box;
     best->bottoms.push_back(box.bottom);
