@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """Makes the benchmark's browser screens again: pages of /usr/share/doc as
 this machine has them, and pages written here (links, a form with
-placeholders and light hints, an invoice), drawn by headless Chromium
-(Debian's `chromium`) at one pixel a CSS pixel into pictures/NAME.png.
+placeholders and light hints, an invoice, a project's page in dark
+colours), drawn by headless Chromium (Debian's `chromium`) at one pixel a
+CSS pixel into pictures/NAME.png.
 
 The true text (pictures/NAME.txt) comes from Chromium's own layout of the same
 page at the same size: a script added to a copy of the page finds the box of
@@ -188,8 +189,32 @@ def own_pages():
     {table_rows}
     <tr class='total'><td>Total due by 31 March 2025</td><td></td><td></td><td class=n>545.30</td></tr></table>
     <div class='note'>Please pay to IBAN DE44 1001 0010 0123 4567 89 and quote the invoice number.</div>"""
+    dark = """<style>
+      body { background: #0d1117; color: #c9d1d9; font-family: 'DejaVu Sans'; font-size: 15px; margin: 0; }
+      nav { background: #161b22; padding: 14px 40px; border-bottom: 1px solid #30363d; }
+      nav a { color: #f0f6fc; margin-right: 22px; text-decoration: none; font-weight: bold; font-size: 14px; }
+      main { margin: 26px 40px; width: 820px; }
+      h1 { font-size: 26px; color: #f0f6fc; margin: 0 0 10px; } a { color: #58a6ff; }
+      pre { background: #161b22; border: 1px solid #30363d; border-radius: 6px; padding: 12px 16px;
+            font: 13px 'DejaVu Sans Mono'; color: #e6edf3; }
+      table { border-collapse: collapse; margin-top: 8px; } th, td { border: 1px solid #30363d; padding: 6px 12px; text-align: left; }
+      th { background: #161b22; } .muted { color: #8b949e; font-size: 13px; margin-top: 18px; }
+    </style>
+    <nav><a href='#'>Code</a><a href='#'>Issues</a><a href='#'>Pull requests</a><a href='#'>Settings</a></nav>
+    <main>
+    <h1>backup-tool</h1>
+    <p>Copies your home folder to an external disk every night. See the <a href='#'>install guide</a> and the <a href='#'>changelog</a>.</p>
+    <pre>$ backup-tool --target /media/disk --keep 7
+copied 1204 files (3.1 GB) in 4 min 12 s
+removed 2 old copies</pre>
+    <table><tr><th>Option</th><th>Default</th><th>Meaning</th></tr>
+    <tr><td>--keep N</td><td>5</td><td>copies kept on the disk</td></tr>
+    <tr><td>--dry-run</td><td>off</td><td>show what would be copied</td></tr>
+    <tr><td>--exclude P</td><td>none</td><td>skip paths matching P</td></tr></table>
+    <div class='muted'>Last commit 2 days ago by ann-berg</div>
+    </main>"""
     return [("web-links-underlined", 1280, 800, links), ("web-signup-placeholders", 1280, 800, form),
-            ("web-invoice-table", 1280, 800, invoice)]
+            ("web-invoice-table", 1280, 800, invoice), ("web-dark-readme", 1280, 800, dark)]
 
 
 # Pages of /usr/share/doc: (name, path, width, height, areas read one after
