@@ -14,7 +14,7 @@ another machine (fonts, versions) needs its true text checked again by eye.
 
 Names of pictures, if given, limit the pictures made to them.
 
-Needs: xvfb openbox xterm tmux vim x11-apps x11-utils x11-xserver-utils zenity
+Needs: xvfb openbox xterm tmux vim git x11-apps x11-utils x11-xserver-utils zenity
 imagemagick man-db fonts-dejavu-core fonts-liberation2 xfonts-base tk featherpad."""
 
 import os
@@ -360,6 +360,37 @@ def side_by_side(work, name, left, right, xterm, size="1512x982", openbox=True):
     return truth
 
 
+def git_diff(work):
+    """A coloured diff of a small change in a repository made here, its
+    commit dated, so that its hashes are the same on every machine."""
+    before = ["def parse_port(text):", "    value = int(text)", "    if value < 1:",
+              "        raise ValueError(\"port too small\")", "    return value", "", "",
+              "def main(argv):", "    port = parse_port(argv[1])", "    print(\"listening on\", port)", ""]
+    after = ["def parse_port(text):", "    \"\"\"The port in `text`, 1 to 65535.\"\"\"", "    value = int(text)",
+             "    if not 1 <= value <= 65535:", "        raise ValueError(f\"port out of range: {value}\")",
+             "    return value", "", "", "def main(argv):",
+             "    port = parse_port(argv[1]) if len(argv) > 1 else 8080", "    print(\"listening on\", port)", ""]
+
+    def make():
+        repo = os.path.join(work, "repo")
+        os.makedirs(repo, exist_ok=True)
+        who = {"GIT_AUTHOR_NAME": "Ann Berg", "GIT_AUTHOR_EMAIL": "ann@example.org",
+               "GIT_COMMITTER_NAME": "Ann Berg", "GIT_COMMITTER_EMAIL": "ann@example.org",
+               "GIT_AUTHOR_DATE": "2026-12-01T10:00:00Z", "GIT_COMMITTER_DATE": "2026-12-01T10:00:00Z"}
+        with open(os.path.join(repo, "server.py"), "w") as f:
+            f.write("\n".join(before))
+        subprocess.run(["git", "init", "-q", "-b", "main", repo], check=True)
+        subprocess.run(["git", "-C", repo, "add", "server.py"], check=True)
+        subprocess.run(["git", "-C", repo, "commit", "-qm", "Serve on a port given on the command line"],
+                       check=True, env=dict(os.environ, **who))
+        with open(os.path.join(repo, "server.py"), "w") as f:
+            f.write("\n".join(after))
+        return one_terminal(work, "term-git-diff", f"cd {repo} && " + shown("git diff --color=always"), 90, 28,
+                            DEJAVU + ["-fs", "11", "-bg", "#101010", "-fg", "#e0e0e0"], wait=3)
+
+    return [("term-git-diff", make)]
+
+
 def two_terminals(work):
     return [
         ("term-two-side-by-side", lambda: side_by_side(
@@ -581,8 +612,8 @@ def main():
             f.write(OPENBOX_CONFIG)
         with open(os.path.join(work, "tmux.conf"), "w") as f:
             f.write(TMUX_CONFIG)
-        scenes = (terminals(work) + tables(work) + code_terminals(work) + two_terminals(work) + dialogs(work)
-                  + xedit_scene(work) + tk_windows(work) + qt_editor(work))
+        scenes = (terminals(work) + tables(work) + code_terminals(work) + git_diff(work) + two_terminals(work)
+                  + dialogs(work) + xedit_scene(work) + tk_windows(work) + qt_editor(work))
         for name, make in scenes:
             if wanted and name not in wanted:
                 continue
