@@ -527,6 +527,14 @@ TEST(ScreenLayouts, AWideSpaceAfterAWordGivesNoUnderscore) {
               testing::Contains("2026-12-05 2.3 GB incremental"));
 }
 
+// A coloured diff on a near-black terminal: its green lines, whose grey is
+// near the ground's, were too faint once the ground was turned, and lost.
+TEST(ScreenLayouts, TheFaintColouredLinesOfADiffOnADarkTerminalAreRead) {
+  EXPECT_THAT(readPicture(std::string(MIVO_BENCH_PICTURES) + "/term-git-diff.png"),
+              testing::IsSupersetOf({"+ if not 1 <= value <= 65535:",
+                                     "+ raise ValueError(f\"port out of range: {value}\")"}));
+}
+
 // Two terminals side by side on a dark desktop, their lines in line as a
 // table's are: the desktop between them parts them.
 TEST(ScreenLayouts, TwoWindowsSideBySideWithLinesInLineAreReadOneAfterTheOther) {

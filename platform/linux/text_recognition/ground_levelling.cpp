@@ -30,6 +30,12 @@ constexpr int kMidTone = 184;
 // A ground's mean this much darker than most of its pixels is pulled down by
 // another tone among them.
 constexpr int kOtherTone = 10;
+// Strokes of text on a turned dark ground: thinner than this reach, and
+// faint where their contrast against the ground around them is at least the
+// faintest and under the strong one.
+constexpr int kFaintStrokeReach = 7;
+constexpr int kFaintestStroke = 30;
+constexpr int kStrongStroke = 128;
 // Light letters on a ground take at least one pixel in this many of the
 // ground's own.
 constexpr int kLightLetterShare = 30;
@@ -218,13 +224,13 @@ int midToneGrey(const GreyCounts& counts) {
 }
 
 // Turns the grounds among `shapes` of `grey`, those that `turns` chooses,
-// each stretched by its grey as `greyOf` tells it.
+// each stretched by its grey as `greyOf` tells it; returns what it turned.
 template <typename Turns>
-void levelGroundsOf(Pix* grey, const std::vector<DarkShape>& shapes, Turns turns,
-                    int (*greyOf)(const GreyCounts&)) {
+PixPointer levelGroundsOf(Pix* grey, const std::vector<DarkShape>& shapes, Turns turns,
+                          int (*greyOf)(const GreyCounts&)) {
   // What has been turned already, so that a ground inside another one's
   // letters is not turned back.
-  const PixPointer turned(pixCreate(pixGetWidth(grey), pixGetHeight(grey), 1));
+  PixPointer turned(pixCreate(pixGetWidth(grey), pixGetHeight(grey), 1));
   if (turned == nullptr) throw RecognitionError("the picture cannot be levelled");
   l_uint32* const greyRows = pixGetData(grey);
   const int greyWords = pixGetWpl(grey);
@@ -256,6 +262,51 @@ void levelGroundsOf(Pix* grey, const std::vector<DarkShape>& shapes, Turns turns
       turn(shape);
     } else if (shape.width >= kGroundWidth && shape.height >= kGroundHeight) {
       for (const DarkShape& ground : groundsWithin(shape)) turn(ground);
+    }
+  }
+  return turned;
+}
+
+// Text of a colour near its dark ground's brightness (pure red on black, as
+// a diff's removed lines and a compiler's errors are printed) is faint once
+// turned, too light for the recogniser. In what `turned` marks, strokes
+// thinner than kFaintStrokeReach whose contrast against the ground around
+// them is, at its strongest within that reach, at least kFaintestStroke and
+// under kStrongStroke are deepened so that it is kStrongStroke; the light
+// edges of strong strokes, whose strongest contrast is theirs, are left.
+void deepenFaintStrokes(Pix* grey, Pix* turned) {
+  // How much darker than the ground around it each pixel is.
+  const PixPointer contrast = closedGrey(grey, kFaintStrokeReach);
+  l_uint32* const greyRows = pixGetData(grey);
+  const int greyWords = pixGetWpl(grey);
+  l_uint32* const contrastRows = pixGetData(contrast.get());
+  const int contrastWords = pixGetWpl(contrast.get());
+  const int width = pixGetWidth(grey);
+  for (int y = 0; y < pixGetHeight(grey); ++y) {
+    const l_uint32* const greyRow = greyRows + y * greyWords;
+    l_uint32* const contrastRow = contrastRows + y * contrastWords;
+    for (int x = 0; x < width; ++x) {
+      SET_DATA_BYTE(contrastRow, x, std::max(0, static_cast<int>(GET_DATA_BYTE(contrastRow, x)) -
+                                                    static_cast<int>(GET_DATA_BYTE(greyRow, x))));
+    }
+  }
+  const PixPointer strongest(pixDilateGray(contrast.get(), kFaintStrokeReach, kFaintStrokeReach));
+  if (strongest == nullptr) throw RecognitionError("the picture cannot be levelled");
+  const l_uint32* const strongestRows = pixGetData(strongest.get());
+  const int strongestWords = pixGetWpl(strongest.get());
+  const l_uint32* const turnedRows = pixGetData(turned);
+  const int turnedWords = pixGetWpl(turned);
+  for (int y = 0; y < pixGetHeight(grey); ++y) {
+    l_uint32* const greyRow = greyRows + y * greyWords;
+    const l_uint32* const contrastRow = contrastRows + y * contrastWords;
+    const l_uint32* const strongestRow = strongestRows + y * strongestWords;
+    const l_uint32* const turnedRow = turnedRows + y * turnedWords;
+    for (int x = 0; x < width; ++x) {
+      const int most = static_cast<int>(GET_DATA_BYTE(strongestRow, x));
+      if (most < kFaintestStroke || most >= kStrongStroke || !GET_DATA_BIT(turnedRow, x)) continue;
+      const int own = static_cast<int>(GET_DATA_BYTE(contrastRow, x));
+      const int deepened = static_cast<int>(GET_DATA_BYTE(greyRow, x)) + own - own * kStrongStroke / most;
+      SET_DATA_BYTE(greyRow, x, std::max(0, deepened));
     }
   }
 }
@@ -304,11 +355,15 @@ bool holdsLightLetters(const DarkShape& ground, Pix* area) {
 
 void levelGrounds(Pix* grey) {
   // Dark grounds, whatever is written on them.
-  levelGroundsOf(grey, darkShapesOf(grey), [](const DarkShape&, Pix*) { return true; }, meanGrey);
+  const PixPointer dark =
+      levelGroundsOf(grey, darkShapesOf(grey), [](const DarkShape&, Pix*) { return true; }, meanGrey);
   // Then mid-tone ones, a title bar's or a coloured button's, only where what
   // they hold is lighter than they are: dark text on them is one shape with
   // them, and holds no light letters.
   levelGroundsOf(grey, darkShapesOf(grey, kMidTone), holdsLightLetters, midToneGrey);
+  // Then the faint text of the dark grounds, once a reverse-video bar on one
+  // is turned back as a mid-tone ground, and not taken for faint strokes.
+  deepenFaintStrokes(grey, dark.get());
 }
 
 void whitenGrounds(Pix* grey) {
