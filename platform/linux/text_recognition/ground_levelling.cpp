@@ -275,6 +275,9 @@ PixPointer levelGroundsOf(Pix* grey, const std::vector<DarkShape>& shapes, Turns
 // under kStrongStroke are deepened so that it is kStrongStroke; the light
 // edges of strong strokes, whose strongest contrast is theirs, are left.
 void deepenFaintStrokes(Pix* grey, Pix* turned) {
+  l_int32 nothingTurned = 1;
+  pixZero(turned, &nothingTurned);
+  if (nothingTurned) return;
   // How much darker than the ground around it each pixel is.
   const PixPointer contrast = closedGrey(grey, kFaintStrokeReach);
   l_uint32* const greyRows = pixGetData(grey);
