@@ -7,7 +7,10 @@ namespace mivo::platform {
 // Turns every dark ground of an 8-bit grey picture light, with what is
 // written on it, so that all its text is dark on light as the recogniser
 // reads it best: a dark desktop, a dark panel with light text, a dark button.
-// Each is inverted and stretched so that the ground itself becomes white.
+// Each is inverted and stretched so that the ground itself becomes white (by
+// the mean grey of its pixels, a mid-tone one's by the grey of most of them
+// where the desktop beside a window pulls their mean far darker), and text
+// left faint on a turned dark ground (green or red on black) is deepened.
 // A dark ground is a dark shape of at least 32 x 12 pixels that fills at least
 // three fifths of its box, or a bar of such a shape, square-edged above and
 // below, across which its rows lie (a third of their width dark or more)

@@ -8,10 +8,11 @@
 //    (ground_edges), for the lines to keep windows apart; then the picture
 //    read in tiles (tiled_reading), each through the steps below, their
 //    words joined once;
-// 3. dark grounds turned light with their text (ground_levelling: levelGrounds,
-//    on the dark shapes of dark_shapes);
+// 3. dark grounds turned light with their text, its faint strokes deepened
+//    (ground_levelling: levelGrounds, on the dark shapes of dark_shapes);
 // 4. frames, boxes and cursors whitened (frame_removal);
-// 5. rules and underlines painted over (rule_removal);
+// 5. rules and underlines painted over, with the short edges of fields and
+//    the shadowed sides of raised boxes that meet them (rule_removal);
 // 6. every ground made white (ground_levelling: whitenGrounds);
 // 7. the parts of the text, their faint underscores drawn again, read on
 //    their own at the scale that fits them (text_parts), crisp letters
