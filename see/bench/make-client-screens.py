@@ -580,6 +580,31 @@ pack .s -anchor w -padx 8 -pady 4
     ]
 
 
+def gtk_file_chooser(work):
+    """GTK's file chooser on a folder of five files dated the first of January
+    of this year (which it shows as "1 Jan"), its sidebar of places (the
+    folder it is started in among them) beside the list."""
+    files = [("budget-2027.ods", "Spreadsheet"), ("letter-to-landlord.odt", "Document"), ("notes.txt", "Text"),
+             ("photo-lisbon.jpg", "Image"), ("report-march.pdf", "Document")]
+
+    def make():
+        folder = "/tmp/attach/docs"
+        os.makedirs(folder, exist_ok=True)
+        first = time.mktime((time.localtime().tm_year, 1, 1, 10, 0, 0, 0, 0, -1))
+        for name, _ in files:
+            path = os.path.join(folder, name)
+            with open(path, "w") as f:
+                f.write("x\n")
+            os.utime(path, (first, first))
+        return dialog(work, "gtk-file-chooser", ["zenity", "--file-selection", "--title", "Attach a file",
+                                                 "--filename", folder + "/"],
+                      ["Attach a file", "Recent", "Home", "Desktop", "attach", "Other Locations", "tmp attach docs",
+                       "Name Size Type Modified"] + [f"{name} 2 bytes {kind} 1 Jan" for name, kind in files]
+                      + ["Cancel OK"], size="1024x700", wait=4, cwd="/tmp/attach")
+
+    return [("gtk-file-chooser", make)]
+
+
 def qt_editor(work):
     """FeatherPad, a Qt editor, on a note in /tmp/notes (its path is the
     window's title), its window filling most of the desktop."""
@@ -613,7 +638,8 @@ def main():
         with open(os.path.join(work, "tmux.conf"), "w") as f:
             f.write(TMUX_CONFIG)
         scenes = (terminals(work) + tables(work) + code_terminals(work) + git_diff(work) + two_terminals(work)
-                  + dialogs(work) + xedit_scene(work) + tk_windows(work) + qt_editor(work))
+                  + dialogs(work) + gtk_file_chooser(work) + xedit_scene(work) + tk_windows(work)
+                  + qt_editor(work))
         for name, make in scenes:
             if wanted and name not in wanted:
                 continue
