@@ -535,6 +535,13 @@ TEST(ScreenLayouts, TheFaintColouredLinesOfADiffOnADarkTerminalAreRead) {
                                      "+ raise ValueError(f\"port out of range: {value}\")"}));
 }
 
+// GTK's file chooser: the icons before its places (a clock, a house, a
+// folder, a plus) were read as symbols before their names ("© Recent").
+TEST(ScreenLayouts, TheIconsBeforeASidebarsPlacesGiveNoText) {
+  EXPECT_THAT(readPicture(std::string(MIVO_BENCH_PICTURES) + "/gtk-file-chooser.png"),
+              testing::IsSupersetOf({"Recent", "Home", "Desktop", "Other Locations"}));
+}
+
 // Two terminals side by side on a dark desktop, their lines in line as a
 // table's are: the desktop between them parts them.
 TEST(ScreenLayouts, TwoWindowsSideBySideWithLinesInLineAreReadOneAfterTheOther) {

@@ -149,6 +149,34 @@ TEST(SureWords, KeepsAWordReadSurelyCharacterByCharacterHoweverUnsureOfTheWord) 
             (std::vector<std::string>{"http://www", ".apache.org/licenses/"}));
 }
 
+// A word of given box and confidence 96.
+ReadWord boxed(const char* text, int left, int top, int right, int bottom) {
+  return {{text, left, top, right, bottom}, 96, text};
+}
+
+TEST(SureWords, DropsASymbolReadInTheIconBeforeAnItemButNoLetterOrDigit) {
+  const struct {
+    const char* name;
+    std::vector<ReadWord> words;
+    std::vector<std::string> kept;
+  } rows[] = {
+      {"a clock icon read as a symbol, higher than the place's name and apart from it",
+       {boxed("©", 15, 35, 31, 51), boxed("Recent", 39, 38, 84, 48)}, {"Recent"}},
+      {"a letter so placed is text", {boxed("A", 10, 0, 20, 12), boxed("new", 26, 3, 50, 12)}, {"A", "new"}},
+      {"a symbol as high as the word after it is text", {boxed("#", 10, 0, 20, 12), boxed("Notes", 26, 0, 70, 12)},
+       {"#", "Notes"}},
+      {"a symbol after a word is not before an item",
+       {boxed("Total", 10, 3, 50, 13), boxed("©", 56, 0, 72, 16), boxed("due", 78, 3, 100, 13)},
+       {"Total", "©", "due"}},
+      {"a symbol a word space from the word after it is of its phrase",
+       {boxed("@", 10, 0, 26, 16), boxed("home", 28, 3, 60, 13)}, {"@", "home"}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(texts(sureWords(row.words)), row.kept);
+  }
+}
+
 TEST(WithHyphensApart, MakesAnEmDashBesideAHyphenAHyphen) {
   const struct {
     const char* read;

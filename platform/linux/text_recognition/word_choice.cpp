@@ -100,6 +100,39 @@ bool onTheRowOf(const BoxedWord& a, const BoxedWord& b) {
   return 2 * overlap > lower && gap <= kHeightsAlongARow * higher;
 }
 
+// One character, of a single code point.
+bool isOneCharacter(std::string_view text) {
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+  std::int32_t at = 0;
+  UChar32 c = 0;
+  U8_NEXT(bytes, at, static_cast<std::int32_t>(text.size()), c);
+  return c >= 0 && at == static_cast<std::int32_t>(text.size());
+}
+
+// Whether `word` is the icon before an item of a list or a sidebar, read as
+// a symbol (a clock as "©", a house as "@", a plus): one character, no letter
+// or digit, at least four fifths as wide as it is high, first on its row,
+// higher than the word after it by a tenth or more and apart from it by a
+// third of that word's height, at most two heights. A letter or a digit so
+// placed is text ("A new car park", "5 oz").
+bool anIconBefore(const ReadWord& word, const std::vector<const ReadWord*>& chosen) {
+  const BoxedWord& icon = word.word;
+  const int height = icon.bottom - icon.top;
+  const int width = icon.right - icon.left;
+  if (!isOneCharacter(icon.text) || holdsALetterOrDigit(icon.text) || 5 * width < 4 * height) return false;
+  const BoxedWord* next = nullptr;
+  for (const ReadWord* other : chosen) {
+    const BoxedWord& after = other->word;
+    if (other == &word || !onTheRowOf(icon, after)) continue;
+    if (after.right <= icon.left) return false;
+    if (after.left >= icon.right && (next == nullptr || after.left < next->left)) next = &after;
+  }
+  if (next == nullptr) return false;
+  const int nextHeight = next->bottom - next->top;
+  const int gap = next->left - icon.right;
+  return 10 * height >= 11 * nextHeight && 3 * gap >= nextHeight && gap <= 2 * nextHeight;
+}
+
 // Whether `b` stands on the line just above or below `a`'s, beside it: a
 // listing's "tmux:" over its "Installed: 3.3a-3".
 bool onTheNextLineTo(const BoxedWord& a, const BoxedWord& b) {
@@ -199,7 +232,7 @@ std::vector<BoxedWord> sureWords(std::vector<ReadWord> words) {
                        std::none_of(chosen.begin(), chosen.end(), [&](const ReadWord* other) {
                          return other != word && onTheRowOf(other->word, word->word);
                        });
-    if (alone) continue;
+    if (alone || anIconBefore(*word, chosen)) continue;
     const BoxedWord& box = word->word;
     kept.push_back({word->spaced, box.left, box.top, box.right, box.bottom});
   }

@@ -34,7 +34,8 @@ struct ReadWord {
 // unsure, and vouches for its phrase; on the row of a sure word it is kept
 // however unsure (a process's name); so is a dash alone between sure words of
 // its row (a table's empty cell); a single letter alone on its row (a window's
-// icon) is dropped, however sure.
+// icon) is dropped, however sure, and so is a symbol read in the icon before
+// an item of a list or a sidebar ("©" before "Recent").
 std::vector<BoxedWord> sureWords(std::vector<ReadWord> words);
 
 // Mends the boxes of `words`, read in one go and in the order read: a word
