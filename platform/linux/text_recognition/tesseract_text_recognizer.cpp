@@ -343,11 +343,8 @@ std::vector<TextObservation> TesseractTextRecognizer::recognizeText(const Image&
     return edges.runsDown(left, right, top, bottom);
   };
   for (std::string& line : visualLines(words, edgeDown)) {
-    // What is left of a frame, a rule or an icon; but a brace alone is a
-    // line of code, which none of them leaves.
-    if (holdsALetterOrDigit(line) || line.find_first_of("{}") != std::string::npos) {
-      observations.push_back({std::move(line)});
-    }
+    // What is left of a frame, a rule or an icon; but not a brace alone.
+    if (holdsALetterOrDigit(line) || holdsABrace(line)) observations.push_back({std::move(line)});
   }
   return observations;
 }

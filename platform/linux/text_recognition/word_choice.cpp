@@ -100,15 +100,6 @@ bool onTheRowOf(const BoxedWord& a, const BoxedWord& b) {
   return 2 * overlap > lower && gap <= kHeightsAlongARow * higher;
 }
 
-// One character, of a single code point.
-bool isOneCharacter(std::string_view text) {
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-  std::int32_t at = 0;
-  UChar32 c = 0;
-  U8_NEXT(bytes, at, static_cast<std::int32_t>(text.size()), c);
-  return c >= 0 && at == static_cast<std::int32_t>(text.size());
-}
-
 // Whether `word` is the icon before an item of a list or a sidebar, read as
 // a symbol (a clock as "©", a house as "@", a plus): one character, no letter
 // or digit, at least four fifths as wide as it is high, first on its row,
@@ -119,7 +110,7 @@ bool anIconBefore(const ReadWord& word, const std::vector<const ReadWord*>& chos
   const BoxedWord& icon = word.word;
   const int height = icon.bottom - icon.top;
   const int width = icon.right - icon.left;
-  if (!isOneCharacter(icon.text) || holdsALetterOrDigit(icon.text) || 5 * width < 4 * height) return false;
+  if (lettersAndDigits(icon.text) != std::pair{0, 1} || 5 * width < 4 * height) return false;
   const BoxedWord* next = nullptr;
   for (const ReadWord* other : chosen) {
     const BoxedWord& after = other->word;
@@ -184,7 +175,7 @@ std::vector<BoxedWord> sureWords(std::vector<ReadWord> words) {
   const auto vouches = [](const ReadWord& word) {
     const std::string& text = word.word.text;
     return (isSure(word) &&
-            (holdsALetterOrDigit(text) || text.find_first_of("{}") != std::string::npos)) ||
+            (holdsALetterOrDigit(text) || holdsABrace(text))) ||
            (word.confidence >= kLeastConfidence && isLongWord(text));
   };
   std::vector<bool> sure(placed.size(), false);
@@ -267,5 +258,7 @@ std::string withHyphensApart(std::string text) {
 }
 
 bool holdsALetterOrDigit(std::string_view line) { return lettersAndDigits(line).first > 0; }
+
+bool holdsABrace(std::string_view line) { return line.find_first_of("{}") != std::string_view::npos; }
 
 }  // namespace mivo::platform

@@ -54,4 +54,8 @@ std::string withHyphensApart(std::string text);
 // punctuation and symbols.
 bool holdsALetterOrDigit(std::string_view line);
 
+// Whether `line` holds a brace, which no frame, rule or icon leaves: a line
+// of code ("{", "} div_t;").
+bool holdsABrace(std::string_view line);
+
 }  // namespace mivo::platform
