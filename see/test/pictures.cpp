@@ -476,6 +476,18 @@ void writeBlankPicture(const std::string& path, int width, int height, PictureFo
   write(path, blank(width, height).get(), format);
 }
 
+void writeOnWhite(const std::string& path, const std::string& inner, int width, int height, int x,
+                  int y) {
+  const PixPointer drawn(pixRead(inner.c_str()));
+  const PixPointer colour(drawn == nullptr ? nullptr : pixConvertTo32(drawn.get()));
+  const PixPointer screen(pixCreate(width, height, 32));
+  if (colour == nullptr || screen == nullptr) throw std::runtime_error("cannot draw on white: " + inner);
+  pixSetAll(screen.get());
+  pixRasterop(screen.get(), x, y, pixGetWidth(colour.get()), pixGetHeight(colour.get()), PIX_SRC,
+              colour.get(), 0, 0);
+  write(path, screen.get(), PictureFormat::png);
+}
+
 std::string pictureClaimingSize(PictureFormat format, std::uint32_t width, std::uint32_t height) {
   switch (format) {
     case PictureFormat::png: return pngClaiming(width, height);

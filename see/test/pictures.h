@@ -87,6 +87,11 @@ void writeTiffPages(const std::string& path, const std::vector<std::vector<std::
 void writeBlankPicture(const std::string& path, int width, int height,
                          PictureFormat format = PictureFormat::png);
 
+// Writes a PNG of `width` x `height` pixels, white, with the picture at
+// `inner` drawn on it from (`x`, `y`) on, as a window on a light screen.
+void writeOnWhite(const std::string& path, const std::string& inner, int width, int height, int x,
+                  int y);
+
 // The bytes of a picture whose header claims `width` x `height` pixels while
 // its data holds a few dozen rows at most, so decoding it fails once the data
 // runs out (PNG, JPEG, TIFF, GIF, BMP and PNM).

@@ -535,6 +535,17 @@ TEST(ScreenLayouts, TheFaintColouredLinesOfADiffOnADarkTerminalAreRead) {
                                      "+ raise ValueError(f\"port out of range: {value}\")"}));
 }
 
+// The same diff in a window amid a light screen, where the strokes are
+// measured only around what was turned.
+TEST(ScreenLayouts, TheFaintLinesOfADarkWindowAmidALightScreenAreRead) {
+  const test::TemporaryFolder folder;
+  test::writeOnWhite(folder.path("screen.png"), std::string(MIVO_BENCH_PICTURES) + "/term-git-diff.png",
+                     1600, 1000, 230, 170);
+  EXPECT_THAT(readPicture(folder.path("screen.png")),
+              testing::IsSupersetOf({"+ if not 1 <= value <= 65535:",
+                                     "+ raise ValueError(f\"port out of range: {value}\")"}));
+}
+
 // GTK's file chooser: the icons before its places (a clock, a house, a
 // folder, a plus) were read as symbols before their names ("© Recent").
 TEST(ScreenLayouts, TheIconsBeforeASidebarsPlacesGiveNoText) {

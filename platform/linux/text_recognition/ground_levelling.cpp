@@ -278,36 +278,56 @@ void deepenFaintStrokes(Pix* grey, Pix* turned) {
   l_int32 nothingTurned = 1;
   pixZero(turned, &nothingTurned);
   if (nothingTurned) return;
+  BOX* found = nullptr;
+  pixClipBoxToForeground(turned, nullptr, nullptr, &found);
+  const BoxPointer turnedBox(found);
+  if (turnedBox == nullptr) throw RecognitionError("the picture cannot be levelled");
+  // Only what lies within two reaches of a turned pixel bears on it (the
+  // closing's square, then the strongest contrast's): where only a title bar
+  // was turned, the rest of the screen is not measured.
+  l_int32 left = 0;
+  l_int32 top = 0;
+  l_int32 across = 0;
+  l_int32 down = 0;
+  boxGetGeometry(turnedBox.get(), &left, &top, &across, &down);
+  const int x0 = std::max(0, left - 2 * kFaintStrokeReach);
+  const int y0 = std::max(0, top - 2 * kFaintStrokeReach);
+  const int x1 = std::min(pixGetWidth(grey), left + across + 2 * kFaintStrokeReach);
+  const int y1 = std::min(pixGetHeight(grey), top + down + 2 * kFaintStrokeReach);
+  const BoxPointer near(boxCreate(x0, y0, x1 - x0, y1 - y0));
+  const PixPointer around(near == nullptr ? nullptr : pixClipRectangle(grey, near.get(), nullptr));
+  if (around == nullptr) throw RecognitionError("the picture cannot be levelled");
   // How much darker than the ground around it each pixel is.
-  const PixPointer contrast = closedGrey(grey, kFaintStrokeReach);
-  l_uint32* const greyRows = pixGetData(grey);
-  const int greyWords = pixGetWpl(grey);
+  const PixPointer contrast = closedGrey(around.get(), kFaintStrokeReach);
+  const l_uint32* const aroundRows = pixGetData(around.get());
+  const int aroundWords = pixGetWpl(around.get());
   l_uint32* const contrastRows = pixGetData(contrast.get());
   const int contrastWords = pixGetWpl(contrast.get());
-  const int width = pixGetWidth(grey);
-  for (int y = 0; y < pixGetHeight(grey); ++y) {
-    const l_uint32* const greyRow = greyRows + y * greyWords;
+  for (int y = 0; y < y1 - y0; ++y) {
+    const l_uint32* const aroundRow = aroundRows + y * aroundWords;
     l_uint32* const contrastRow = contrastRows + y * contrastWords;
-    for (int x = 0; x < width; ++x) {
+    for (int x = 0; x < x1 - x0; ++x) {
       SET_DATA_BYTE(contrastRow, x, std::max(0, static_cast<int>(GET_DATA_BYTE(contrastRow, x)) -
-                                                    static_cast<int>(GET_DATA_BYTE(greyRow, x))));
+                                                    static_cast<int>(GET_DATA_BYTE(aroundRow, x))));
     }
   }
   const PixPointer strongest(pixDilateGray(contrast.get(), kFaintStrokeReach, kFaintStrokeReach));
   if (strongest == nullptr) throw RecognitionError("the picture cannot be levelled");
   const l_uint32* const strongestRows = pixGetData(strongest.get());
   const int strongestWords = pixGetWpl(strongest.get());
+  l_uint32* const greyRows = pixGetData(grey);
+  const int greyWords = pixGetWpl(grey);
   const l_uint32* const turnedRows = pixGetData(turned);
   const int turnedWords = pixGetWpl(turned);
-  for (int y = 0; y < pixGetHeight(grey); ++y) {
+  for (int y = y0; y < y1; ++y) {
     l_uint32* const greyRow = greyRows + y * greyWords;
-    const l_uint32* const contrastRow = contrastRows + y * contrastWords;
-    const l_uint32* const strongestRow = strongestRows + y * strongestWords;
+    const l_uint32* const contrastRow = contrastRows + (y - y0) * contrastWords;
+    const l_uint32* const strongestRow = strongestRows + (y - y0) * strongestWords;
     const l_uint32* const turnedRow = turnedRows + y * turnedWords;
-    for (int x = 0; x < width; ++x) {
-      const int most = static_cast<int>(GET_DATA_BYTE(strongestRow, x));
+    for (int x = x0; x < x1; ++x) {
+      const int most = static_cast<int>(GET_DATA_BYTE(strongestRow, x - x0));
       if (most < kFaintestStroke || most >= kStrongStroke || !GET_DATA_BIT(turnedRow, x)) continue;
-      const int own = static_cast<int>(GET_DATA_BYTE(contrastRow, x));
+      const int own = static_cast<int>(GET_DATA_BYTE(contrastRow, x - x0));
       const int deepened = static_cast<int>(GET_DATA_BYTE(greyRow, x)) + own - own * kStrongStroke / most;
       SET_DATA_BYTE(greyRow, x, std::max(0, deepened));
     }
