@@ -23,7 +23,7 @@ PixPointer speckled(int width, int height) {
   return pix;
 }
 
-TEST(GreyClosing, GivesLeptonicasClosingAtEverySizeAndEdge) {
+TEST(GreyClosing, GivesLeptonicasClosingAndDilationAtEverySizeAndEdge) {
   const struct {
     const char* name;
     int width;
@@ -41,11 +41,15 @@ TEST(GreyClosing, GivesLeptonicasClosingAtEverySizeAndEdge) {
   };
   for (const auto& row : rows) {
     const PixPointer picture = speckled(row.width, row.height);
-    const PixPointer expected(pixCloseGray(picture.get(), row.size, row.size));
+    const PixPointer expectedClosing(pixCloseGray(picture.get(), row.size, row.size));
     const PixPointer closed = closedGrey(picture.get(), row.size);
     l_int32 same = 0;
-    ASSERT_EQ(pixEqual(expected.get(), closed.get(), &same), 0) << row.name;
-    EXPECT_TRUE(same) << row.name;
+    ASSERT_EQ(pixEqual(expectedClosing.get(), closed.get(), &same), 0) << row.name;
+    EXPECT_TRUE(same) << "closing: " << row.name;
+    const PixPointer expectedDilation(pixDilateGray(picture.get(), row.size, row.size));
+    const PixPointer dilated = dilatedGrey(picture.get(), row.size);
+    ASSERT_EQ(pixEqual(expectedDilation.get(), dilated.get(), &same), 0) << row.name;
+    EXPECT_TRUE(same) << "dilation: " << row.name;
   }
 }
 

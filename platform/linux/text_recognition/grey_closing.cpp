@@ -91,31 +91,48 @@ void remargined(Margined& picture, std::uint8_t margin) {
   }
 }
 
-}  // namespace
-
-PixPointer closedGrey(Pix* grey, int size) {
+// `grey` at the top left of a margined area for squares of `size` pixels.
+Margined unpacked(Pix* grey, int size) {
   const int width = pixGetWidth(grey);
   const int height = pixGetHeight(grey);
   const int reach = size / 2;
   Margined picture{width, height, reach, static_cast<std::size_t>(width) + 2 * reach, {}};
   const std::size_t bytes = picture.stride * (static_cast<std::size_t>(height) + 2 * reach);
   picture.bytes.reset(new (std::nothrow) std::uint8_t[bytes]);
-  PixPointer closed(pixCreateNoInit(width, height, 8));
-  if (picture.bytes == nullptr || closed == nullptr) {
-    throw RecognitionError("the picture's grounds cannot be found");
-  }
+  if (picture.bytes == nullptr) throw RecognitionError("the picture's grounds cannot be found");
   const l_uint32* const greyRows = pixGetData(grey);
   const int greyWords = pixGetWpl(grey);
   for (int y = 0; y < height; ++y) unpackedRow(greyRows + y * greyWords, width, picture.row(y));
+  return picture;
+}
+
+// The picture at the top left of `picture`'s area, as a grey picture.
+PixPointer packed(Margined& picture) {
+  PixPointer pix(pixCreateNoInit(picture.width, picture.height, 8));
+  if (pix == nullptr) throw RecognitionError("the picture's grounds cannot be found");
+  l_uint32* const rows = pixGetData(pix.get());
+  const int words = pixGetWpl(pix.get());
+  for (int y = 0; y < picture.height; ++y) packedRow(picture.row(y), picture.width, rows + y * words);
+  return pix;
+}
+
+}  // namespace
+
+PixPointer closedGrey(Pix* grey, int size) {
+  Margined picture = unpacked(grey, size);
   // Black never wins the lightest, white never the darkest.
   remargined(picture, 0);
   squareExtremes<true>(picture);
   remargined(picture, 255);
   squareExtremes<false>(picture);
-  l_uint32* const closedRows = pixGetData(closed.get());
-  const int closedWords = pixGetWpl(closed.get());
-  for (int y = 0; y < height; ++y) packedRow(picture.row(y), width, closedRows + y * closedWords);
-  return closed;
+  return packed(picture);
+}
+
+PixPointer dilatedGrey(Pix* grey, int size) {
+  Margined picture = unpacked(grey, size);
+  remargined(picture, 0);
+  squareExtremes<true>(picture);
+  return packed(picture);
 }
 
 }  // namespace mivo::platform

@@ -15,4 +15,9 @@ namespace mivo::platform {
 // bytes at a time. Throws RecognitionError.
 PixPointer closedGrey(Pix* grey, int size);
 
+// Its first half: each pixel the lightest grey of the square of `size` x
+// `size` pixels (odd) around it, cut to the picture at its edges. The same
+// pixels as Leptonica's pixDilateGray. Throws RecognitionError.
+PixPointer dilatedGrey(Pix* grey, int size);
+
 }  // namespace mivo::platform

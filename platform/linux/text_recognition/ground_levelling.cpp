@@ -311,8 +311,7 @@ void deepenFaintStrokes(Pix* grey, Pix* turned) {
                                                     static_cast<int>(GET_DATA_BYTE(aroundRow, x))));
     }
   }
-  const PixPointer strongest(pixDilateGray(contrast.get(), kFaintStrokeReach, kFaintStrokeReach));
-  if (strongest == nullptr) throw RecognitionError("the picture cannot be levelled");
+  const PixPointer strongest = dilatedGrey(contrast.get(), kFaintStrokeReach);
   const l_uint32* const strongestRows = pixGetData(strongest.get());
   const int strongestWords = pixGetWpl(strongest.get());
   l_uint32* const greyRows = pixGetData(grey);
