@@ -15,7 +15,7 @@ another machine (fonts, versions) needs its true text checked again by eye.
 Names of pictures, if given, limit the pictures made to them.
 
 Needs: xvfb openbox xterm tmux vim git x11-apps x11-utils x11-xserver-utils zenity
-imagemagick man-db fonts-dejavu-core fonts-liberation2 xfonts-base tk featherpad."""
+imagemagick man-db fonts-dejavu-core fonts-liberation2 xfonts-base tk featherpad qterminal."""
 
 import os
 import shutil
@@ -630,6 +630,30 @@ def qt_editor(work):
     return [("qt-featherpad-notes", make)]
 
 
+def qt_terminal(work):
+    """QTerminal, a Qt terminal with its menu and a tab, running tmux (whose
+    screen is the truth of the listing) under Openbox."""
+    def make():
+        scene = Scene(work, openbox=True)
+        try:
+            socket = f"mivo-bench-{os.getpid()}-qt"
+            scene.sockets.append(socket)
+            command = shown("ls -go --time-style=long-iso /usr/share/doc/tmux /usr/share/doc/xterm | head -16")
+            shell = f"{command}; exec sleep 600"
+            home = os.path.join(work, "qterminal-home")
+            os.makedirs(home, exist_ok=True)
+            scene.start(["env", "HOME=" + home, "qterminal", "-e",
+                         f"tmux -L {socket} -f {os.path.join(work, 'tmux.conf')} new-session sh -c \"{shell}\""])
+            time.sleep(5)
+            scene.capture("qt-terminal-ls")
+            truth = scene.screen_text(socket)
+        finally:
+            scene.end()
+        return ["Shell No. 1", "File Actions Edit View Help", "Shell No. 1"] + lines(truth)
+
+    return [("qt-terminal-ls", make)]
+
+
 def main():
     wanted = set(sys.argv[1:])
     with tempfile.TemporaryDirectory() as work:
@@ -639,7 +663,7 @@ def main():
             f.write(TMUX_CONFIG)
         scenes = (terminals(work) + tables(work) + code_terminals(work) + git_diff(work) + two_terminals(work)
                   + dialogs(work) + gtk_file_chooser(work) + xedit_scene(work) + tk_windows(work)
-                  + qt_editor(work))
+                  + qt_editor(work) + qt_terminal(work))
         for name, make in scenes:
             if wanted and name not in wanted:
                 continue
