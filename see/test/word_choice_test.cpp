@@ -54,6 +54,11 @@ TEST(SureWords, KeepsUnsureWordsOnlyBesideSureOnesAndOneWordAPlace) {
        {read("alsa-topology-conf", 10, 150, 0, 81), read("1.2,5,1-2", 300, 356, 0, 42),
         read("10:42", 400, 440, 0, 30), read("-.|", 500, 520, 0, 42), read("1-", 600, 620, 0, 42)},
        {"alsa-topology-conf", "1.2,5,1-2", "10:42"}},
+      {"on the row of a sure word, an unsure cell of four letters or digits or more stays "
+       "whatever its marks; one of fewer, as a window's buttons read, goes",
+       {read("README", 400, 460, 0, 96), read("-fW-r--r--", 10, 100, 0, 22), read("1.2,.5,1-2", 150, 210, 0, 32),
+        read("-|[ol|x", 600, 660, 0, 30)},
+       {"README", "-fW-r--r--", "1.2,.5,1-2"}},
       {"an unsure word of letters stays on the line just above or below a sure one, not further "
        "or alone",
        {read("tmux:", 10, 50, 0, 29), read("Installed:", 30, 110, 24, 93), read("vette", 300, 340, 60, 29),

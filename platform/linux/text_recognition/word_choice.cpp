@@ -31,6 +31,11 @@ constexpr int kHeightsAlongARow = 20;
 // ("Desired=Unknown/Install/Remove/Purge/Hold"); what clock faces and icons
 // give is shorter.
 constexpr int kLettersOfALongWord = 12;
+// An unsure word of this many letters and digits at least is a cell of a
+// sure word's row whatever its marks: a file's mode ("-rw-r--r--" misread as
+// "-fW-r--r--"), a version read with a stray comma ("1.2,.5,1-2"); what a
+// window's buttons beside its title read as ("-|[ol|x") has fewer.
+constexpr int kLettersOfACellWithMarks = 4;
 // An unsure word of this many letters and digits at least, mostly of them,
 // is also kept on the line above or below a sure word: a heading in a
 // listing, not the specks of an icon.
@@ -199,7 +204,8 @@ std::vector<BoxedWord> sureWords(std::vector<ReadWord> words) {
     // table's cell however unsure, not dropped for its length. On the next
     // line it may be a row of marks read as letters ("^^^^" as "ANAA").
     const bool besideASureWord =
-        ofLettersAndDigits(word.word.text) &&
+        (ofLettersAndDigits(word.word.text) ||
+         lettersAndDigits(word.word.text).first >= kLettersOfACellWithMarks) &&
         ((word.confidence >= kLeastConfidence && beside(mayStandOnTheNextLine)) ||
          (isLongWord(word.word.text) && beside(false)));
     // The recogniser is never sure of a dash alone: between sure words of
