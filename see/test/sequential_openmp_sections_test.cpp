@@ -1,26 +1,21 @@
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <omp.h>
 
 #include <string>
 #include <vector>
 
-namespace {
+#include "see/test/program_definitions.h"
 
-void inTheProgram() {}
+namespace {
 
 // The sections Tesseract's calls go to: the first definition of each name in
 // the program's global scope, which lies in the program itself only if the
 // program was built with its own.
 TEST(SequentialOpenMpSections, AreThoseTheSharedLibrariesFind) {
-  Dl_info program{};
-  ASSERT_NE(dladdr(reinterpret_cast<void*>(&inTheProgram), &program), 0);
   for (const char* name : {"GOMP_parallel_sections", "GOMP_sections_start", "GOMP_sections_next",
                            "GOMP_sections_end", "GOMP_sections_end_nowait"}) {
-    void* const found = dlsym(RTLD_DEFAULT, name);
-    Dl_info where{};
-    ASSERT_NE(dladdr(found, &where), 0) << name;
-    EXPECT_EQ(where.dli_fbase, program.dli_fbase) << name << " is defined in " << where.dli_fname;
+    std::string where;
+    EXPECT_TRUE(mivo::test::definedInTheProgram(name, where)) << name << " is defined in " << where;
   }
 }
 

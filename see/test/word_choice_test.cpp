@@ -56,8 +56,8 @@ TEST(SureWords, KeepsUnsureWordsOnlyBesideSureOnesAndOneWordAPlace) {
        {"alsa-topology-conf", "1.2,5,1-2", "10:42"}},
       {"on the row of a sure word, an unsure cell of four letters or digits or more stays "
        "whatever its marks; one of fewer, as a window's buttons read, goes",
-       {read("README", 400, 460, 0, 96), read("-fW-r--r--", 10, 100, 0, 22), read("1.2,.5,1-2", 150, 210, 0, 32),
-        read("-|[ol|x", 600, 660, 0, 30)},
+       {read("README", 400, 460, 0, 96), read("-fW-r--r--", 10, 100, 0, 22),
+        read("1.2,.5,1-2", 150, 210, 0, 32), read("-|[ol|x", 600, 660, 0, 30)},
        {"README", "-fW-r--r--", "1.2,.5,1-2"}},
       {"an unsure word of letters stays on the line just above or below a sure one, not further "
        "or alone",

@@ -26,10 +26,11 @@ struct ReadWord {
 // of a phrase following each other on their line at word spacing, or, if it is
 // a fifth sure or more and of letters and digits (mostly, or parted by single
 // marks: a version, a time; or four of them at least, whatever its marks: a
-// file's mode), on the row of such a word at most 20 of their heights away: what it reads in clock faces, icons and window buttons comes
-// alone or beside its like, and is mostly symbols beside text; a name or code
-// word it does not know stands beside words it knows, a table's cell, a version
-// or a price on their row. A sure brace vouches for its phrase as a sure word
+// file's mode), on the row of such a word at most 20 of their heights away:
+// what it reads in clock faces, icons and window buttons comes alone or beside
+// its like, and is mostly symbols beside text; a name or code word it does not
+// know stands beside words it knows, a table's cell, a version or a price on
+// their row. A sure brace vouches for its phrase as a sure word
 // does. A long word of letters and digits (a path, an address) is kept alone,
 // unsure, and vouches for its phrase; on the row of a sure word it is kept
 // however unsure (a process's name); so is a dash alone between sure words of
