@@ -50,6 +50,18 @@ std::vector<int> lineColumn(Pix* grey, int cell) {
   return column;
 }
 
+// Whether a part to read holds the pixel (`x`, `y`) of `grey`.
+bool readAt(Pix* grey, int x, int y) {
+  for (const TextPart& part : partsReadApart(grey)) {
+    l_uint32 bit = 0;
+    if (x >= part.x && y >= part.y && x < part.x + part.width && y < part.y + part.height &&
+        pixGetPixel(part.mask.get(), x - part.x, y - part.y, &bit) == 0 && bit != 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // A faint underscore between letters is drawn as dark and as thick as the
 // letters' strokes, so that the recogniser sees it; one drawn with a whole
 // pixel of ink is seen as it is; a line of the faint grey under letters is an
@@ -159,20 +171,38 @@ TEST(TextParts, MarksAloneAmidTheirRowAreRead) {
     fill(grey.get(), x, 97, 7, 1, kLetterGrey);
   }
 
-  const auto painted = [&](int x, int y) {
-    for (const TextPart& part : partsReadApart(grey.get())) {
-      l_uint32 bit = 0;
-      if (x >= part.x && y >= part.y && x < part.x + part.width && y < part.y + part.height &&
-          pixGetPixel(part.mask.get(), x - part.x, y - part.y, &bit) == 0 && bit != 0) {
-        return true;
-      }
-    }
-    return false;
+  EXPECT_TRUE(readAt(grey.get(), 74, kFoot - 5));
+  EXPECT_TRUE(readAt(grey.get(), 67, 94));
+  EXPECT_TRUE(readAt(grey.get(), 76, 97));
+  EXPECT_FALSE(readAt(grey.get(), 202, 66));
+}
+
+// 'name == "main":' in a terminal font whose words have no ascenders: the
+// "==" between the words is wider than two of their heights; the quotation
+// marks, strokes three pixels high over the small letters, and the colon
+// after the closing one stand beyond the words' boxes. All are read with
+// the line; a speck of one pixel beyond them is not.
+TEST(TextParts, QuotationMarksAndOperatorsBesideWordsOfSmallLettersAreRead) {
+  const PixPointer grey(pixCreate(240, 80, 8));
+  pixSetAllArbitrary(grey.get(), 255);
+  const auto word = [&](int x) {
+    for (int letter = 0; letter < 4; ++letter) fill(grey.get(), x + 9 * letter, 40, 6, 7, kLetterGrey);
   };
-  EXPECT_TRUE(painted(74, kFoot - 5));
-  EXPECT_TRUE(painted(67, 94));
-  EXPECT_TRUE(painted(76, 97));
-  EXPECT_FALSE(painted(202, 66));
+  word(20);
+  for (const int x : {64, 73}) {
+    fill(grey.get(), x, 42, 7, 1, kLetterGrey);
+    fill(grey.get(), x, 45, 7, 1, kLetterGrey);
+  }
+  for (const int x : {92, 95, 135, 138}) fill(grey.get(), x, 37, 1, 3, kLetterGrey);
+  word(98);
+  for (const int y : {41, 45}) fill(grey.get(), 145, y, 2, 2, kLetterGrey);
+  fill(grey.get(), 151, 44, 1, 1, kLetterGrey);
+
+  EXPECT_TRUE(readAt(grey.get(), 66, 42));
+  EXPECT_TRUE(readAt(grey.get(), 75, 45));
+  for (const int x : {92, 95, 135, 138}) EXPECT_TRUE(readAt(grey.get(), x, 38)) << x;
+  EXPECT_TRUE(readAt(grey.get(), 145, 45));
+  EXPECT_FALSE(readAt(grey.get(), 151, 44));
 }
 
 }  // namespace

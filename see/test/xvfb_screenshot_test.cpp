@@ -87,9 +87,9 @@ PixPointer capture(Display* display) {
   return pix;
 }
 
-// The screen once the windows have drawn: two captures a quarter of a second
-// apart that are the same, with both windows shown.
-PixPointer settledScreen(Display* display) {
+// The screen once its `windows` windows have drawn: two captures a quarter
+// of a second apart that are the same, with all of them shown.
+PixPointer settledScreen(Display* display, unsigned windows) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   PixPointer last;
   while (std::chrono::steady_clock::now() < deadline) {
@@ -101,7 +101,7 @@ PixPointer settledScreen(Display* display) {
     if (children != nullptr) XFree(children);
     PixPointer now = capture(display);
     l_int32 same = 0;
-    if (count >= 2 && last != nullptr && pixEqual(now.get(), last.get(), &same) == 0 && same) {
+    if (count >= windows && last != nullptr && pixEqual(now.get(), last.get(), &same) == 0 && same) {
       return now;
     }
     last = std::move(now);
@@ -109,11 +109,13 @@ PixPointer settledScreen(Display* display) {
   throw std::runtime_error("the windows did not settle within 20 s");
 }
 
-// The lines read in the screen of `server` once its windows have drawn.
-std::vector<std::string> linesOnScreen(const XvfbServer& server, const TemporaryFolder& folder) {
+// The lines read in the screen of `server` once its `windows` windows have
+// drawn.
+std::vector<std::string> linesOnScreen(const XvfbServer& server, const TemporaryFolder& folder,
+                                       unsigned windows = 2) {
   Display* display = XOpenDisplay(server.display().c_str());
   if (display == nullptr) throw std::runtime_error("cannot open the display");
-  const PixPointer screen = settledScreen(display);
+  const PixPointer screen = settledScreen(display, windows);
   XCloseDisplay(display);
   pixWrite(folder.path("screen.png").c_str(), screen.get(), IFF_PNG);
   platform::TesseractTextRecognizer recognizer(MIVO_TESSDATA_DIR);
@@ -219,6 +221,41 @@ TEST(XvfbScreenshot, ReadsTerminalsInASmallBitmapFontLineByLine) {
   // is read with a slip here and there ("l" as "1", a lost
   // ".pdf", "0" as "O"), at most one character in six.
   const std::vector<std::string> lines = linesOnScreen(server, folder);
+  ASSERT_EQ(lines.size(), expected.size()) << testing::PrintToString(lines);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_LE(6 * editDistance(lines[i], expected[i]), expected[i].size())
+        << lines[i] << " read for " << expected[i];
+  }
+}
+
+// Python in a terminal: the "==" between names of small letters, wider than
+// two of their heights, and the quotation marks beside them stand apart from
+// the words, and the "==" was read as nothing.
+TEST(XvfbScreenshot, ReadsTheQuotesAndOperatorsOfCode) {
+  const XvfbServer server;
+  const TemporaryFolder folder;
+  const std::vector<std::string> code = {
+      "def oldest(names):",
+      "    \"\"\"The first of the names, oldest first.\"\"\"",
+      "    return sorted(names, key=len)[0]",
+      "",
+      "if __name__ == \"__main__\":",
+      "    print(oldest([\"ann\", \"bo\"]))",
+  };
+  const std::string codeFile = folder.writeFile("code.py", joined(code));
+  const Child terminal(terminalArguments(server, codeFile,
+                                {"-fa", "DejaVu Sans Mono", "-fs", "12", "-bg", "white", "-fg", "#202020",
+                                 "-geometry", "60x8+30+40"}));
+  // Each line whole but for a slip here and there (a name's underscore lost,
+  // ":" read as "*"), at most one character in six.
+  const std::vector<std::string> lines = linesOnScreen(server, folder, 1);
+  const std::vector<std::string> expected = {
+      "def oldest(names):",
+      "\"\"\"The first of the names, oldest first.\"\"\"",
+      "return sorted(names, key=len)[0]",
+      "if __name__ == \"__main__\":",
+      "print(oldest([\"ann\", \"bo\"]))",
+  };
   ASSERT_EQ(lines.size(), expected.size()) << testing::PrintToString(lines);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     EXPECT_LE(6 * editDistance(lines[i], expected[i]), expected[i].size())

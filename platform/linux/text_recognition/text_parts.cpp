@@ -460,11 +460,21 @@ void strengthenUnderscores(std::vector<Shape>& shapes, Pix* grey) {
 // across a table's widest gutters (a package listing's are 23).
 constexpr int kHeightsAlongALine = 40;
 
+// A word: three letters or more.
+constexpr int kLettersOfAWord = 3;
+
+// Marks of a line are at most this many of its heights wide: wider, they
+// are a rule.
+constexpr int kMarksOfACell = 3;
+
 // Marks that make no phrase: their box, and the pixels their own boxes
 // cover.
 struct MarksAlone {
   Shape box;
   std::int64_t covered;
+  // Made of letters too low for a phrase: a quotation mark, or the specks
+  // of a window's buttons, no cell of a table.
+  bool strokes = false;
 };
 
 // Whether `marks` stand amid the line of `phrase`, at most 40 of its heights
@@ -474,7 +484,7 @@ bool inTheCellsOfTheRowOf(const MarksAlone& marks, const Phrase& phrase, bool af
   const Shape& box = marks.box;
   const int middle2 = box.top + box.bottom;
   const int gap = after ? box.left - phrase.box.right : phrase.box.left - box.right;
-  return box.right - box.left <= 2 * phrase.height && 2 * phrase.box.top <= middle2 &&
+  return box.right - box.left <= kMarksOfACell * phrase.height && 2 * phrase.box.top <= middle2 &&
          middle2 <= 2 * phrase.box.bottom && gap > 0 && gap <= kHeightsAlongALine * phrase.height;
 }
 
@@ -486,6 +496,7 @@ void addCellsOfMarks(std::vector<Phrase>& phrases, const std::vector<MarksAlone>
   PhraseGrid grid(phrases);
   std::vector<Phrase> cells;
   for (const MarksAlone& marks : alone) {
+    if (marks.strokes) continue;
     const Phrase* before = nullptr;
     bool after = false;
     const int reach = kHeightsAlongALine * kHighestLetter;
@@ -497,6 +508,57 @@ void addCellsOfMarks(std::vector<Phrase>& phrases, const std::vector<MarksAlone>
     if (before != nullptr && after) cells.push_back({box, before->height, before->scale, marks.covered, 0});
   }
   phrases.insert(phrases.end(), cells.begin(), cells.end());
+}
+
+// Whether `marks` end the phrase on `line` whose box, with the marks it
+// took, is `ends`: beyond its box, half a height before it (an opening
+// quotation mark touches its word) or a height after it (a closing one
+// beyond a name's underscores, and the colon after it); on the line, up to
+// half its height above and below it (quotation marks over letters without
+// ascenders, a comma), but no flat mark above its top (the underscore of the
+// line above); and more than a speck of one pixel.
+bool endsThePhrase(const MarksAlone& marks, const Shape& line, const Shape& ends, int height) {
+  const Shape& box = marks.box;
+  const bool before = box.right <= ends.left && ends.left - box.right <= height / 2;
+  const bool after = box.left >= ends.right && box.left - ends.right <= height;
+  return (before || after) && marks.covered > 1 && box.right - box.left <= kMarksOfACell * height &&
+         2 * (line.top - box.top) <= height && 2 * (box.bottom - line.bottom) <= height &&
+         !(flat(box) && box.top < line.top);
+}
+
+// Marks alone at either end of a phrase of a word or more, or beyond the
+// marks it took, are of it: the quotation marks that close a string
+// ("first."""), in a bitmap font strokes three pixels high too far apart to
+// follow each other as letters, the colon after them. Alone, they would be
+// left out of the phrase's part. They are no longer alone.
+void addMarksAtTheEnds(std::vector<Phrase>& phrases, std::vector<MarksAlone>& alone) {
+  std::vector<Phrase> boxes;
+  for (const MarksAlone& marks : alone) boxes.push_back({marks.box, 0, 0, marks.covered, 0});
+  PhraseGrid grid(boxes);
+  std::vector<bool> taken(alone.size(), false);
+  for (Phrase& phrase : phrases) {
+    if (phrase.letters < kLettersOfAWord) continue;
+    const int height = phrase.height;
+    const Shape line = phrase.box;
+    for (std::vector<std::size_t> ending = {0}; !ending.empty();) {
+      ending.clear();
+      const Shape& ends = phrase.box;
+      grid.near({ends.left - height, line.top - height, ends.right + height, line.bottom + height},
+                [&](std::size_t i) {
+                  if (!taken[i] && endsThePhrase(alone[i], line, ends, height)) ending.push_back(i);
+                });
+      for (const std::size_t i : ending) {
+        taken[i] = true;
+        phrase.box = spanning(phrase.box, alone[i].box);
+        phrase.covered += alone[i].covered;
+      }
+    }
+  }
+  std::vector<MarksAlone> left;
+  for (std::size_t i = 0; i < alone.size(); ++i) {
+    if (!taken[i]) left.push_back(alone[i]);
+  }
+  alone = std::move(left);
 }
 
 std::vector<Phrase> phrasesOf(const std::vector<Shape>& shapes) {
@@ -526,7 +588,13 @@ std::vector<Phrase> phrasesOf(const std::vector<Shape>& shapes) {
     }
     const int count = static_cast<int>(letters.size());
     const int height = measuredHeight(std::move(letters));
-    if (height >= kLowestPhrase) phrases.push_back({box, height, scaleFor(height), covered, count});
+    // Letters too low to make a phrase are marks: the strokes of a
+    // quotation mark.
+    if (height >= kLowestPhrase) {
+      phrases.push_back({box, height, scaleFor(height), covered, count});
+    } else {
+      alone.push_back({box, covered, true});
+    }
   }
   // A phrase within the margin of one at least twice as high is of it: the
   // dot of a large "i", a large colon's.
@@ -542,6 +610,7 @@ std::vector<Phrase> phrasesOf(const std::vector<Shape>& shapes) {
     });
     if (!ofAnother) kept.push_back(phrase);
   }
+  addMarksAtTheEnds(kept, alone);
   addCellsOfMarks(kept, alone);
   return kept;
 }
@@ -570,7 +639,6 @@ bool onTheLineOf(const Phrase& word, const Phrase& phrase) {
 
 // A word that sets its line's scale: three letters or more, two heights long
 // at least; no icon, no window's buttons, no single mark.
-constexpr int kLettersOfAWord = 3;
 bool setsItsLinesScale(const Phrase& phrase) {
   return phrase.letters >= kLettersOfAWord && phrase.box.right - phrase.box.left >= 2 * phrase.height;
 }

@@ -28,7 +28,8 @@ struct TextPart {
 // article's lines above and below it, whose words come out twice or cut.
 // - The letters (dark shapes of 3 pixels high or more, up to three times as
 //   high as the letters beside them) that follow each other on a line at word
-//   spacing make a phrase, with the marks among them (dots, dashes). A phrase
+//   spacing make a phrase, with the marks among them (dots, dashes) and just
+//   beyond its ends (quotation marks). A phrase
 //   whose letters stand lower than 20 pixels is read at twice its size, lower
 //   than 11 pixels at three times; a part enlarged holds 2^28 pixels at most,
 //   and no side of it longer than Tesseract reads with a border (32751).
