@@ -20,7 +20,9 @@
 //    the spaces it missed inside a word put back (missed_spaces);
 // 8. the words to keep chosen by their confidences (word_choice);
 // 9. the words put together into lines in reading order (visual_lines),
-//    rows read across a table's columns, windows and text columns apart.
+//    rows read across a table's columns, windows and text columns apart;
+// 10. each line's curly quotation marks made straight where straight ones
+//    of their kind stand beside them (quote_marks).
 #include "platform/linux/text_recognition/tesseract_text_recognizer.h"
 
 #include <leptonica/allheaders.h>
@@ -44,6 +46,7 @@
 #include "platform/linux/text_recognition/noise_removal.h"
 #include "platform/linux/text_recognition/picture_decoding.h"
 #include "platform/linux/text_recognition/picture_file.h"
+#include "platform/linux/text_recognition/quote_marks.h"
 #include "platform/linux/text_recognition/reading_budget.h"
 #include "platform/linux/text_recognition/rule_removal.h"
 #include "platform/linux/text_recognition/silenced_standard_streams.h"
@@ -344,7 +347,7 @@ std::vector<TextObservation> TesseractTextRecognizer::recognizeText(const Image&
   };
   for (std::string& line : visualLines(words, edgeDown)) {
     // What is left of a frame, a rule or an icon; but not a brace alone.
-    if (holdsALetterOrDigit(line) || holdsABrace(line)) observations.push_back({std::move(line)});
+    if (holdsALetterOrDigit(line) || holdsABrace(line)) observations.push_back({withQuotesOfOneKind(std::move(line))});
   }
   return observations;
 }
