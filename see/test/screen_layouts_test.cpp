@@ -546,6 +546,34 @@ TEST(ScreenLayouts, TheFaintLinesOfADarkWindowAmidALightScreenAreRead) {
                                      "+ raise ValueError(f\"port out of range: {value}\")"}));
 }
 
+// Dark terminals on a desktop of a lighter dark grey: turned as one ground
+// with the desktop, stretched by the mean grey of both, the terminal's
+// letters lost the faint edges of their strokes ("tmpfs" read as "tmpts") and
+// a diff's red lines, near the ground's grey, were lost whole.
+TEST(ScreenLayouts, TheLettersOfADarkWindowOnADarkDesktopKeepTheirEdges) {
+  EXPECT_THAT(readPicture(std::string(MIVO_BENCH_PICTURES) + "/table-df-type-liberation.png"),
+              testing::IsSupersetOf({"tmpfs tmpfs 24G 0 24G 0% /dev/shm", "tmpfs tmpfs 12G 0 12G 0% /sys/fs/cgroup"}));
+  EXPECT_THAT(readPicture(std::string(MIVO_BENCH_PICTURES) + "/term-git-diff.png"),
+              testing::IsSupersetOf({"if value < 1:", "raise ValueError(\"port too small\")"}));
+}
+
+// A terminal of a dark grey on a black desktop: turned, its ground is left
+// as light as the desktop's black turns, a light grey; measured against that
+// grey as against white, its faint underscores are still drawn again.
+TEST(ScreenLayouts, TheUnderscoresOfADarkTerminalOnABlackDesktopAreRead) {
+  EXPECT_THAT(readPicture(std::string(MIVO_BENCH_PICTURES) + "/x-dark-terminal-clock.png"),
+              testing::Contains("FAIL: parses_empty_header (tests/header.c:112)"));
+}
+
+// The lines between a list's column headings, from the heading row's top down
+// to the rule under it, twice as high as the headings, were read as bars.
+TEST(ScreenLayouts, TheLinesBetweenColumnHeadingsGiveNoText) {
+  EXPECT_THAT(readPicture(std::string(MIVO_BENCH_PICTURES) + "/gtk-dark-list.png"),
+              testing::Contains("Date Size Kind"));
+  EXPECT_THAT(readPicture(std::string(MIVO_BENCH_PICTURES) + "/web-dark-readme.png"),
+              testing::Contains("Option Default Meaning"));
+}
+
 // GTK's file chooser: the icons before its places (a clock, a house, a
 // folder, a plus) were read as symbols before their names ("© Recent").
 TEST(ScreenLayouts, TheIconsBeforeASidebarsPlacesGiveNoText) {

@@ -30,6 +30,8 @@ constexpr int kMidTone = 184;
 // A ground's mean this much darker than most of its pixels is pulled down by
 // another tone among them.
 constexpr int kOtherTone = 10;
+// A dark ground is as dark as one in this many of its pixels.
+constexpr int kDarkestShare = 10;
 // Strokes of text on a turned dark ground: thinner than this reach, and
 // faint where their contrast against the ground around them is at least the
 // faintest and under the strong one.
@@ -205,6 +207,25 @@ int meanGrey(const GreyCounts& counts) {
   return static_cast<int>(mean + 0.5f);
 }
 
+// A dark ground's grey: the lightest of the darkest tenth of its pixels, and
+// no lighter than their mean. A dark window on a desktop of a lighter dark
+// grey is one shape with the desktop: stretched by the mean of both, the
+// window's ground turned lighter than white, and with it the faint edges of
+// its letters ("tmpfs" read as "tmpts") and text of a colour near its grey (a
+// diff's red lines). Stretched by the window's grey, the desktop turns a
+// light grey, which whitenGrounds makes white.
+int darkGroundGrey(const GreyCounts& counts) {
+  const int mean = meanGrey(counts);
+  std::uint64_t count = 0;
+  for (const std::uint64_t n : counts) count += n;
+  std::uint64_t below = 0;
+  for (int level = 0; level < 256; ++level) {
+    below += counts[level];
+    if (kDarkestShare * below >= count) return std::min(level, mean);
+  }
+  return mean;
+}
+
 // A mid-tone ground's grey: the median of its pixels where it is lighter than
 // their mean by more than kOtherTone. A dark desktop not turned as a whole
 // (a window fills most of it) is one shape with the title bar of the window,
@@ -297,18 +318,26 @@ void deepenFaintStrokes(Pix* grey, Pix* turned) {
   const BoxPointer near(boxCreate(x0, y0, x1 - x0, y1 - y0));
   const PixPointer around(near == nullptr ? nullptr : pixClipRectangle(grey, near.get(), nullptr));
   if (around == nullptr) throw RecognitionError("the picture cannot be levelled");
-  // How much darker than the ground around it each pixel is.
-  const PixPointer contrast = closedGrey(around.get(), kFaintStrokeReach);
+  // How much darker than the ground around it each pixel is, in 255ths of
+  // the ground's grey: a ground turned with a darker one is left a light
+  // grey, and its strokes are as faint against that grey as against white.
+  const PixPointer ground = closedGrey(around.get(), kFaintStrokeReach);
+  const PixPointer contrast(pixCreateTemplate(ground.get()));
+  if (contrast == nullptr) throw RecognitionError("the picture cannot be levelled");
   const l_uint32* const aroundRows = pixGetData(around.get());
   const int aroundWords = pixGetWpl(around.get());
+  const l_uint32* const groundRows = pixGetData(ground.get());
+  const int groundWords = pixGetWpl(ground.get());
   l_uint32* const contrastRows = pixGetData(contrast.get());
   const int contrastWords = pixGetWpl(contrast.get());
   for (int y = 0; y < y1 - y0; ++y) {
     const l_uint32* const aroundRow = aroundRows + y * aroundWords;
+    const l_uint32* const groundRow = groundRows + y * groundWords;
     l_uint32* const contrastRow = contrastRows + y * contrastWords;
     for (int x = 0; x < x1 - x0; ++x) {
-      SET_DATA_BYTE(contrastRow, x, std::max(0, static_cast<int>(GET_DATA_BYTE(contrastRow, x)) -
-                                                    static_cast<int>(GET_DATA_BYTE(aroundRow, x))));
+      const int light = static_cast<int>(GET_DATA_BYTE(groundRow, x));
+      const int darker = std::max(0, light - static_cast<int>(GET_DATA_BYTE(aroundRow, x)));
+      SET_DATA_BYTE(contrastRow, x, darker * 255 / std::max(1, light));
     }
   }
   const PixPointer strongest = dilatedGrey(contrast.get(), kFaintStrokeReach);
@@ -320,13 +349,14 @@ void deepenFaintStrokes(Pix* grey, Pix* turned) {
   const int turnedWords = pixGetWpl(turned);
   for (int y = y0; y < y1; ++y) {
     l_uint32* const greyRow = greyRows + y * greyWords;
-    const l_uint32* const contrastRow = contrastRows + (y - y0) * contrastWords;
+    const l_uint32* const groundRow = groundRows + (y - y0) * groundWords;
     const l_uint32* const strongestRow = strongestRows + (y - y0) * strongestWords;
     const l_uint32* const turnedRow = turnedRows + y * turnedWords;
     for (int x = x0; x < x1; ++x) {
       const int most = static_cast<int>(GET_DATA_BYTE(strongestRow, x - x0));
       if (most < kFaintestStroke || most >= kStrongStroke || !GET_DATA_BIT(turnedRow, x)) continue;
-      const int own = static_cast<int>(GET_DATA_BYTE(contrastRow, x - x0));
+      const int own = std::max(0, static_cast<int>(GET_DATA_BYTE(groundRow, x - x0)) -
+                                      static_cast<int>(GET_DATA_BYTE(greyRow, x)));
       const int deepened = static_cast<int>(GET_DATA_BYTE(greyRow, x)) + own - own * kStrongStroke / most;
       SET_DATA_BYTE(greyRow, x, std::max(0, deepened));
     }
@@ -378,7 +408,7 @@ bool holdsLightLetters(const DarkShape& ground, Pix* area) {
 void levelGrounds(Pix* grey) {
   // Dark grounds, whatever is written on them.
   const PixPointer dark =
-      levelGroundsOf(grey, darkShapesOf(grey), [](const DarkShape&, Pix*) { return true; }, meanGrey);
+      levelGroundsOf(grey, darkShapesOf(grey), [](const DarkShape&, Pix*) { return true; }, darkGroundGrey);
   // Then mid-tone ones, a title bar's or a coloured button's, only where what
   // they hold is lighter than they are: dark text on them is one shape with
   // them, and holds no light letters.

@@ -21,6 +21,8 @@ constexpr int kLeastContrast = 20;
 // rule's end, past a round corner.
 constexpr int kShortestEdge = 10;
 constexpr int kCornerReach = 9;
+// Letters of a word stand this close to each other at most.
+constexpr int kLetterGap = 2;
 // The shadowed side of a raised box is a line one or two pixels thick.
 constexpr int kThickestShadow = 2;
 
@@ -88,6 +90,42 @@ void paintGround(Pix* grey, Pix* ground, Pix* covered) {
   }
 }
 
+// Whether the upright `edge` among `marks` stands at least twice as high as
+// the tallest mark beside it that is no rule, within its own height to either
+// side: the line between two headings of a table's columns, which runs down
+// from the heading row's top to the rule under it. The stem of a letter
+// standing on an underline is as high as the letters beside it.
+bool higherThanTheTextBeside(Pix* marks, Pix* rules, const DarkShape& edge) {
+  const int left = std::max(0, edge.x - edge.height);
+  const int right = std::min(pixGetWidth(marks), edge.x + edge.width + edge.height);
+  const BoxPointer around(boxCreate(left, edge.y, right - left, edge.height));
+  const PixPointer beside = checked(pixClipRectangle(marks, around.get(), nullptr));
+  const PixPointer ruled = checked(pixClipRectangle(rules, around.get(), nullptr));
+  pixSubtract(beside.get(), beside.get(), ruled.get());
+  pixRasterop(beside.get(), edge.x - left, 0, edge.width, edge.height, PIX_DST & PIX_NOT(PIX_SRC),
+              edge.pixels.get(), 0, 0);
+  // Apart from the text, as no letter of a word is.
+  for (const int x : {edge.x - kLetterGap, edge.x + edge.width}) {
+    const int from = std::max(x, left);
+    const int to = std::min(x + kLetterGap, right);
+    if (from >= to) continue;
+    const BoxPointer gap(boxCreate(from - left, 0, to - from, edge.height));
+    const PixPointer there = checked(pixClipRectangle(beside.get(), gap.get(), nullptr));
+    l_int32 empty = 1;
+    pixZero(there.get(), &empty);
+    if (!empty) return false;
+  }
+  const BoxaPointer pieces(pixConnCompBB(beside.get(), 8));
+  if (pieces == nullptr) throw RecognitionError("the rules of the picture cannot be removed");
+  int tallest = 0;
+  for (int i = 0; i < boxaGetCount(pieces.get()); ++i) {
+    l_int32 x = 0, y = 0, width = 0, height = 0;
+    boxaGetBoxGeometry(pieces.get(), i, &x, &y, &width, &height);
+    tallest = std::max(tallest, height);
+  }
+  return tallest > 0 && edge.height >= 2 * tallest;
+}
+
 }  // namespace
 
 void removeRules(Pix* grey) {
@@ -98,7 +136,8 @@ void removeRules(Pix* grey) {
   // smoothing has tinted.
   const PixPointer across = openedByBrick(marks.get(), kShortest, 1);
   const PixPointer down = openedByBrick(marks.get(), 1, kShortest);
-  const PixPointer rules = checked(pixOr(nullptr, across.get(), down.get()));
+  const PixPointer longRuns = checked(pixOr(nullptr, across.get(), down.get()));
+  const PixPointer rules = checked(pixCopy(nullptr, longRuns.get()));
   // And the short edges that meet them at their ends, round corners too,
   // at both of their own ends: a field's sides between its long top and
   // bottom, a tab's between its top and the rule under the tabs; or, at one
@@ -164,10 +203,14 @@ void removeRules(Pix* grey) {
       };
       const bool cornerAtStart = meetsAt(0);
       const bool cornerAtEnd = meetsAt(length - reach);
-      const bool shadow = (upright ? edge.width : edge.height) <= kThickestShadow &&
-                          (((cornerAtStart || endTouches(true, onRule)) && endTouches(false, lit)) ||
-                           ((cornerAtEnd || endTouches(false, onRule)) && endTouches(true, lit)));
-      if ((cornerAtStart && cornerAtEnd) || shadow) {
+      const bool thin = (upright ? edge.width : edge.height) <= kThickestShadow;
+      const bool onARule =
+          cornerAtStart || endTouches(true, onRule) || cornerAtEnd || endTouches(false, onRule);
+      const bool shadow = thin && (((cornerAtStart || endTouches(true, onRule)) && endTouches(false, lit)) ||
+                                   ((cornerAtEnd || endTouches(false, onRule)) && endTouches(true, lit)));
+      const bool separator =
+          upright && thin && onARule && higherThanTheTextBeside(marks.get(), longRuns.get(), edge);
+      if ((cornerAtStart && cornerAtEnd) || shadow || separator) {
         pixRasterop(rules.get(), edge.x, edge.y, edge.width, edge.height, PIX_SRC | PIX_DST,
                     edge.pixels.get(), 0, 0);
       }

@@ -11,8 +11,9 @@
 // 3. dark grounds turned light with their text, its faint strokes deepened
 //    (ground_levelling: levelGrounds, on the dark shapes of dark_shapes);
 // 4. frames, boxes and cursors whitened (frame_removal);
-// 5. rules and underlines painted over, with the short edges of fields and
-//    the shadowed sides of raised boxes that meet them (rule_removal);
+// 5. rules and underlines painted over, with the short edges of fields, the
+//    shadowed sides of raised boxes and the lines between column headings
+//    that meet them (rule_removal);
 // 6. every ground made white (ground_levelling: whitenGrounds);
 // 7. the parts of the text, their faint underscores drawn again, read on
 //    their own at the scale that fits them (text_parts), crisp letters
