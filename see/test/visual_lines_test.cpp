@@ -106,6 +106,12 @@ TEST(VisualLines, PutsWordsTogetherAsAPersonReadsThem) {
        {word("__", 10, 27, 10), word("THROW", 30, 74, 10), word("__nonnull", 84, 150, 10),
         word("((1));", 160, 200, 10), word("a", 10, 18, 40), word("_", 34, 46, 40), word("b", 58, 66, 40)},
        {"__THROW __nonnull ((1));", "a _ b"}},
+      {"marks that close a word, parted from it where its last letter's box ends, are of it again; "
+       "a dash there, or marks beyond a space, are not",
+       {word("tmux", 10, 52, 10), word(":", 52, 60, 10), word("sorted(dir", 70, 150, 10),
+        word("))", 150, 166, 10), word("Connected", 10, 90, 40), word("-", 90, 98, 40),
+        word("All", 104, 130, 40), word("echo", 10, 50, 70), word(";", 60, 66, 70)},
+       {"tmux: sorted(dir))", "Connected - All", "echo ;"}},
       {"lines side by side that are not in line are two windows, left first",
        {word("mail", 10, 40, 0), word("from", 46, 80, 0), word("Ann", 86, 110, 0),
         word("Save", 300, 340, 8), word("the", 346, 370, 8), word("draft?", 376, 420, 8),

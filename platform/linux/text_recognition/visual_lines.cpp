@@ -4,6 +4,9 @@
 #include <cctype>
 #include <cstdlib>
 #include <optional>
+#include <string_view>
+
+#include "platform/linux/text_recognition/word_choice.h"
 
 namespace mivo::platform {
 namespace {
@@ -98,6 +101,16 @@ bool partedAtAnUnderscore(const std::string& before, const Box& beforeBox, const
          3 * gap < std::max(beforeBox.height(), afterBox.height());
 }
 
+// Whether `after`, marks alone that close a word ("tmux" and ":", "dir" and
+// "))"), is the end of the word before it, which the recogniser parted from
+// it: the last letter's box reaches over it, and was cut where it begins. A
+// dash or a bar stands apart ("Connected - All").
+bool aMarkOfTheWordBefore(const Box& beforeBox, const std::string& after, const Box& afterBox) {
+  static constexpr std::string_view kClosingMarks = ":;,.)]}\"'!?";
+  return afterBox.left <= beforeBox.right && !after.empty() &&
+         kClosingMarks.find(after.front()) != std::string_view::npos && !holdsALetterOrDigit(after);
+}
+
 std::vector<Phrase> phrasesOf(std::vector<BoxedWord> words) {
   std::stable_sort(words.begin(), words.end(),
                    [](const BoxedWord& a, const BoxedWord& b) { return a.left < b.left; });
@@ -115,7 +128,10 @@ std::vector<Phrase> phrasesOf(std::vector<BoxedWord> words) {
       phrases.push_back({std::move(word.text), box, 1, box, {box.bottom}});
       continue;
     }
-    if (!partedAtAnUnderscore(best->text, best->last, word.text, box)) best->text += ' ';
+    if (!partedAtAnUnderscore(best->text, best->last, word.text, box) &&
+        !aMarkOfTheWordBefore(best->last, word.text, box)) {
+      best->text += ' ';
+    }
     best->text += word.text;
     best->box = joined(best->box, box);
     best->last = box;
