@@ -28,9 +28,10 @@ constexpr float kLeastConfidence = 20;
 constexpr int kHeightsAlongARow = 20;
 // A word of this many letters and digits at least, mostly of them, is text
 // even alone and unsure: a long path, an address, a listing's header line
-// ("Desired=Unknown/Install/Remove/Purge/Hold"); what clock faces and icons
-// give is shorter.
-constexpr int kLettersOfALongWord = 12;
+// ("Desired=Unknown/Install/Remove/Purge/Hold"), a link's mode
+// ("lrwxrwxrwx", read whole but three per cent sure); what clock faces and
+// icons give is shorter.
+constexpr int kLettersOfALongWord = 10;
 // An unsure word of this many letters and digits at least is a cell of a
 // sure word's row whatever its marks: a file's mode ("-rw-r--r--" misread as
 // "-fW-r--r--"), a version read with a stray comma ("1.2,.5,1-2"); what a
