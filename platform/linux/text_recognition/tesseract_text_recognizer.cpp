@@ -107,6 +107,20 @@ bool inkIn(Pix* pix, const BoxedWord& box) {
   return false;
 }
 
+// Whether each column from `left` to `right` (excluded) holds a pixel of
+// `pix` dark enough to be written along the rows of `word`.
+std::vector<bool> inkColumns(Pix* pix, const BoxedWord& word, int left, int right) {
+  const l_uint32* const rows = pixGetData(pix);
+  const int words = pixGetWpl(pix);
+  const int top = std::max(word.top, 0);
+  const int bottom = std::min<int>(word.bottom, pixGetHeight(pix));
+  std::vector<bool> inked(static_cast<std::size_t>(std::max(0, right - left)), false);
+  for (int x = std::max(left, 0); x < std::min<int>(right, pixGetWidth(pix)); ++x) {
+    for (int y = top; y < bottom && !inked[x - left]; ++y) inked[x - left] = GET_DATA_BYTE(rows + y * words, x) < kInk;
+  }
+  return inked;
+}
+
 // The characters of a word as Tesseract placed them, and its confidence in
 // the least sure of them; none where it gave no place to one.
 struct WordCharacters {
@@ -176,9 +190,11 @@ std::vector<ReadWord> wordsRead(tesseract::TessBaseAPI& api, Pix* pix, Placement
     }
     word.text = withHyphensApart(text.get());
     const WordCharacters characters = charactersOf(*iterator);
-    std::string spaced = characters.placed.empty()
-                             ? word.text
-                             : withHyphensApart(withMissedSpaces(characters.placed, word.bottom - word.top));
+    const auto inkOf = [pix, &word](int left, int right) { return inkColumns(pix, word, left, right); };
+    std::string spaced =
+        characters.placed.empty()
+            ? word.text
+            : withHyphensApart(withMissedSpaces(characters.placed, word.bottom - word.top, inkOf));
     word.left = word.left / scale + placement.x;
     word.top = word.top / scale + placement.y;
     word.right = (word.right + scale - 1) / scale + placement.x;
