@@ -207,6 +207,18 @@ int meanGrey(const GreyCounts& counts) {
   return static_cast<int>(mean + 0.5f);
 }
 
+// The lightest grey of the darkest of every `share` pixels counted.
+int lightestOfTheDarkest(const GreyCounts& counts, int share) {
+  std::uint64_t count = 0;
+  for (const std::uint64_t n : counts) count += n;
+  std::uint64_t below = 0;
+  for (int level = 0; level < 255; ++level) {
+    below += counts[level];
+    if (share * below >= count) return level;
+  }
+  return 255;
+}
+
 // A dark ground's grey: the lightest of the darkest tenth of its pixels, and
 // no lighter than their mean. A dark window on a desktop of a lighter dark
 // grey is one shape with the desktop: stretched by the mean of both, the
@@ -215,15 +227,7 @@ int meanGrey(const GreyCounts& counts) {
 // diff's red lines). Stretched by the window's grey, the desktop turns a
 // light grey, which whitenGrounds makes white.
 int darkGroundGrey(const GreyCounts& counts) {
-  const int mean = meanGrey(counts);
-  std::uint64_t count = 0;
-  for (const std::uint64_t n : counts) count += n;
-  std::uint64_t below = 0;
-  for (int level = 0; level < 256; ++level) {
-    below += counts[level];
-    if (kDarkestShare * below >= count) return std::min(level, mean);
-  }
-  return mean;
+  return std::min(lightestOfTheDarkest(counts, kDarkestShare), meanGrey(counts));
 }
 
 // A mid-tone ground's grey: the median of its pixels where it is lighter than
@@ -234,14 +238,8 @@ int darkGroundGrey(const GreyCounts& counts) {
 // stays grey.
 int midToneGrey(const GreyCounts& counts) {
   const int mean = meanGrey(counts);
-  std::uint64_t count = 0;
-  for (const std::uint64_t n : counts) count += n;
-  std::uint64_t below = 0;
-  for (int level = 0; level < 256; ++level) {
-    below += counts[level];
-    if (2 * below >= count) return level - mean > kOtherTone ? level : mean;
-  }
-  return mean;
+  const int median = lightestOfTheDarkest(counts, 2);
+  return median - mean > kOtherTone ? median : mean;
 }
 
 // Turns the grounds among `shapes` of `grey`, those that `turns` chooses,
