@@ -35,7 +35,9 @@ TEST(WithMissedSpaces, PartsCharactersThatStandAWordSpaceApart) {
 InkColumns inkFrom(std::string pattern) {
   return [pattern](int left, int right) {
     std::vector<bool> inked;
-    for (int x = left; x < right; ++x) inked.push_back(x < static_cast<int>(pattern.size()) && pattern[x] == '#');
+    for (int x = left; x < right; ++x) {
+      inked.push_back(x < static_cast<int>(pattern.size()) && pattern[x] == '#');
+    }
     return inked;
   };
 }

@@ -552,7 +552,8 @@ TEST(ScreenLayouts, TheFaintLinesOfADarkWindowAmidALightScreenAreRead) {
 // a diff's red lines, near the ground's grey, were lost whole.
 TEST(ScreenLayouts, TheLettersOfADarkWindowOnADarkDesktopKeepTheirEdges) {
   EXPECT_THAT(readPicture(std::string(MIVO_BENCH_PICTURES) + "/table-df-type-liberation.png"),
-              testing::IsSupersetOf({"tmpfs tmpfs 24G 0 24G 0% /dev/shm", "tmpfs tmpfs 12G 0 12G 0% /sys/fs/cgroup"}));
+              testing::IsSupersetOf({"tmpfs tmpfs 24G 0 24G 0% /dev/shm",
+                                     "tmpfs tmpfs 12G 0 12G 0% /sys/fs/cgroup"}));
   EXPECT_THAT(readPicture(std::string(MIVO_BENCH_PICTURES) + "/term-git-diff.png"),
               testing::IsSupersetOf({"if value < 1:", "raise ValueError(\"port too small\")"}));
 }

@@ -204,10 +204,11 @@ void removeRules(Pix* grey) {
       const bool cornerAtStart = meetsAt(0);
       const bool cornerAtEnd = meetsAt(length - reach);
       const bool thin = (upright ? edge.width : edge.height) <= kThickestShadow;
-      const bool onARule =
-          cornerAtStart || endTouches(true, onRule) || cornerAtEnd || endTouches(false, onRule);
-      const bool shadow = thin && (((cornerAtStart || endTouches(true, onRule)) && endTouches(false, lit)) ||
-                                   ((cornerAtEnd || endTouches(false, onRule)) && endTouches(true, lit)));
+      const bool ruleAtStart = cornerAtStart || endTouches(true, onRule);
+      const bool ruleAtEnd = cornerAtEnd || endTouches(false, onRule);
+      const bool onARule = ruleAtStart || ruleAtEnd;
+      const bool shadow =
+          thin && ((ruleAtStart && endTouches(false, lit)) || (ruleAtEnd && endTouches(true, lit)));
       const bool separator =
           upright && thin && onARule && higherThanTheTextBeside(marks.get(), longRuns.get(), edge);
       if ((cornerAtStart && cornerAtEnd) || shadow || separator) {

@@ -116,7 +116,11 @@ std::vector<bool> inkColumns(Pix* pix, const BoxedWord& word, int left, int righ
   const int bottom = std::min<int>(word.bottom, pixGetHeight(pix));
   std::vector<bool> inked(static_cast<std::size_t>(std::max(0, right - left)), false);
   for (int x = std::max(left, 0); x < std::min<int>(right, pixGetWidth(pix)); ++x) {
-    for (int y = top; y < bottom && !inked[x - left]; ++y) inked[x - left] = GET_DATA_BYTE(rows + y * words, x) < kInk;
+    for (int y = top; y < bottom; ++y) {
+      if (GET_DATA_BYTE(rows + y * words, x) >= kInk) continue;
+      inked[x - left] = true;
+      break;
+    }
   }
   return inked;
 }
@@ -364,7 +368,9 @@ std::vector<TextObservation> TesseractTextRecognizer::recognizeText(const Image&
   };
   for (std::string& line : visualLines(words, edgeDown)) {
     // What is left of a frame, a rule or an icon; but not a brace alone.
-    if (holdsALetterOrDigit(line) || holdsABrace(line)) observations.push_back({withQuotesOfOneKind(std::move(line))});
+    if (holdsALetterOrDigit(line) || holdsABrace(line)) {
+      observations.push_back({withQuotesOfOneKind(std::move(line))});
+    }
   }
   return observations;
 }
